@@ -1,0 +1,20 @@
+# Zembrola: every command a person and CI use.
+.PHONY: setup run test bench dev page screenshot
+
+setup:
+	@./scripts/setup.sh
+
+page: setup
+	npm run -s build
+
+run: setup
+	@./scripts/run.sh
+
+test: setup
+	@./scripts/test-all.sh
+
+bench: setup
+	npx vitest bench --run
+
+dev: setup
+	npx vite --host 127.0.0.1
