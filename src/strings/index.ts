@@ -1,0 +1,3 @@
+// Every user-facing text of the page, one file per area.
+export { workspaceText } from './workspace';
+export { resultsText } from './results';
