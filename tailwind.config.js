@@ -1,6 +1,100 @@
 /** @type {import('tailwindcss').Config} */
+
+// The page's fixed palette: these shades and no others.
+const palette = {
+  gray: {
+    50: '#f9fafb', 100: '#f3f4f6', 200: '#e5e7eb', 300: '#d1d5db', 400: '#9ca3af',
+    500: '#6b7280', 600: '#4b5563', 700: '#374151', 800: '#1f2937', 900: '#111827',
+  },
+  red: {
+    50: '#fef2f2', 100: '#fee2e2', 200: '#fecaca', 300: '#fca5a5', 400: '#f87171',
+    500: '#ef4444', 600: '#dc2626', 700: '#b91c1c', 800: '#991b1b',
+  },
+  orange: { 50: '#fff7ed', 200: '#fed7aa', 500: '#f97316', 600: '#ea580c' },
+  yellow: { 50: '#fefce8', 200: '#fef08a', 600: '#ca8a04' },
+  green: {
+    50: '#f0fdf4', 100: '#dcfce7', 200: '#bbf7d0', 300: '#86efac', 400: '#4ade80',
+    500: '#22c55e', 600: '#16a34a', 700: '#15803d', 800: '#166534',
+  },
+  emerald: { 500: '#10b981', 600: '#059669', 700: '#047857' },
+  blue: {
+    50: '#eff6ff', 100: '#dbeafe', 200: '#bfdbfe', 300: '#93c5fd', 400: '#60a5fa',
+    500: '#3b82f6', 600: '#2563eb', 700: '#1d4ed8', 800: '#1e40af',
+  },
+  indigo: { 50: '#eef2ff' },
+  purple: { 50: '#faf5ff', 100: '#f3e8ff', 500: '#a855f7', 600: '#9333ea', 700: '#7e22ce' },
+  pink: { 500: '#ec4899', 600: '#db2777', 700: '#be185d' },
+};
+
+// Theme tokens live as HSL triples in index.css so opacity modifiers (bg-primary/90) work.
+const token = (name) => `hsl(var(--${name}) / <alpha-value>)`;
+
 export default {
   content: ['./index.html', './src/**/*.{ts,tsx}'],
-  theme: { extend: {} },
+  theme: {
+    screens: { sm: '640px', md: '768px', lg: '1024px', xl: '1280px' },
+    container: { center: true, padding: '2rem', screens: { '2xl': '1400px' } },
+    colors: {
+      transparent: 'transparent',
+      current: 'currentColor',
+      white: '#ffffff',
+      black: '#000000',
+      ...palette,
+      border: token('border'),
+      input: token('input'),
+      ring: token('ring'),
+      background: token('background'),
+      foreground: token('foreground'),
+      primary: { DEFAULT: token('primary'), foreground: token('primary-foreground') },
+      secondary: { DEFAULT: token('secondary'), foreground: token('secondary-foreground') },
+      destructive: { DEFAULT: token('destructive'), foreground: token('destructive-foreground') },
+      muted: { DEFAULT: token('muted'), foreground: token('muted-foreground') },
+      accent: { DEFAULT: token('accent'), foreground: token('accent-foreground') },
+      card: { DEFAULT: token('card'), foreground: token('card-foreground') },
+    },
+    extend: {
+      borderRadius: {
+        lg: 'var(--radius)',
+        md: 'calc(var(--radius) - 2px)',
+      },
+      fontFamily: {
+        sans: [
+          'system-ui', '-apple-system', 'BlinkMacSystemFont', '"Segoe UI"', 'Roboto',
+          '"Helvetica Neue"', 'Arial', '"Noto Sans"', '"PingFang SC"', '"Microsoft YaHei"',
+          '"WenQuanYi Micro Hei"', 'sans-serif',
+          '"Apple Color Emoji"', '"Segoe UI Emoji"', '"Segoe UI Symbol"', '"Noto Color Emoji"',
+        ],
+      },
+    },
+    keyframes: {
+      'fade-in': { from: { opacity: '0' }, to: { opacity: '1' } },
+      'slide-up': {
+        from: { opacity: '0', transform: 'translateY(20px)' },
+        to: { opacity: '1', transform: 'translateY(0)' },
+      },
+      'bounce-in': {
+        '0%': { opacity: '0', transform: 'scale(0.3)' },
+        '50%': { opacity: '1', transform: 'scale(1.05)' },
+        '70%': { transform: 'scale(0.9)' },
+        '100%': { transform: 'scale(1)' },
+      },
+      'bounce-subtle': {
+        '0%, 100%': { transform: 'translateY(0)' },
+        '50%': { transform: 'translateY(-3px)' },
+      },
+      pulse: { '0%, 100%': { opacity: '1' }, '50%': { opacity: '0.5' } },
+      spin: { to: { transform: 'rotate(360deg)' } },
+    },
+    // Every named animation of the page; Tailwind's others (ping, bounce) are left out on purpose.
+    animation: {
+      none: 'none',
+      'fade-in': 'fade-in 0.5s ease-in-out',
+      'slide-up': 'slide-up 0.3s ease-out',
+      'bounce-in': 'bounce-in 0.6s ease-out',
+      'bounce-subtle': 'bounce-subtle 2s ease-in-out infinite',
+      pulse: 'pulse 2s cubic-bezier(0.4, 0, 0.6, 1) infinite',
+      spin: 'spin 1s linear infinite',
+    },
+  },
   plugins: [],
 };

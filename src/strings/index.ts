@@ -1,3 +1,4 @@
 // Every user-facing text of the page, one file per area.
 export { workspaceText } from './workspace';
 export { resultsText } from './results';
+export { bookText } from './book';

@@ -1,0 +1,18 @@
+export { Button, buttonVariants } from './button';
+export type { ButtonProps } from './button';
+export { Input } from './input';
+export type { InputProps } from './input';
+export { Textarea } from './textarea';
+export type { TextareaProps } from './textarea';
+export { Toast, ToastViewport, ToastProvider, useToast, toastVariants, makeToastId, TOAST_LIFETIME_MS } from './toast';
+export type { ToastMessage, ToastVariant, ToastProps, ToastApi } from './toast';
+export { Modal } from './modal';
+export type { ModalProps, ModalSize } from './modal';
+export { Table, TableHeader, TableBody, TableRow, TableHead, TableCell } from './table';
+export { Card, CardHeader, CardTitle, CardDescription, CardContent } from './card';
+export { Tooltip } from './tooltip';
+export type { TooltipProps, TooltipPosition } from './tooltip';
+export { computeTooltipAnchor, tooltipTransforms } from './tooltip-placement';
+export type { TriggerRect, Anchor } from './tooltip-placement';
+export { QuickMenu } from './quick-menu';
+export type { QuickMenuProps, QuickMenuItem } from './quick-menu';
