@@ -1,0 +1,108 @@
+import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import type { RefObject } from 'react';
+import { useExcelExport } from '../export/useExcelExport';
+import { contactService, invokeCommand, platformService } from '../services';
+import type { ContactFormData } from '../services';
+import { useDailyData } from '../storage/useDailyData';
+import { bookText } from '../strings/book';
+import { BetBook } from './betBook';
+import type { BetBookView } from './betBook';
+import { runStartup } from './startup';
+
+/** The part of the update panel's handle that the start-up uses. */
+export interface UpdateCheckHandle {
+  checkForUpdates: (silent?: boolean) => unknown;
+}
+
+export interface UseBetBookOptions {
+  /** The mounted update panel; asked for a silent check 3000 ms after start. */
+  updatePanelRef?: RefObject<UpdateCheckHandle | null>;
+  /** Called once at the start of every run of failed saves, with the text to show. */
+  onSaveFailed?: (message: string) => void;
+}
+
+type Book = BetBook<ContactFormData>;
+
+export interface BetBookHook extends BetBookView {
+  handleBetsUpdate: Book['handleBetsUpdate'];
+  handleConfirmBets: Book['handleConfirmBets'];
+  handleCancelPreview: Book['handleCancelPreview'];
+  handleOddsChange: Book['handleOddsChange'];
+  openSimulation: Book['openSimulation'];
+  closeSimulation: Book['closeSimulation'];
+  handleSimulate: Book['handleSimulate'];
+  handleBetAmountChange: Book['handleBetAmountChange'];
+  resetAllData: Book['resetAllData'];
+  handleExport: Book['handleExport'];
+  handleContactSubmit: Book['handleContactSubmit'];
+  setHighAmountThreshold: Book['setHighAmountThreshold'];
+  setHighAmountAlertEnabled: Book['setHighAmountAlertEnabled'];
+  closeHighAmountAlert: Book['closeHighAmountAlert'];
+  simulateDrawing: Book['simulateDrawing'];
+  /** True from a failed local save until the next save that succeeds. */
+  saveFailed: boolean;
+  isExporting: boolean;
+}
+
+/** The page root's bet book: the model, its daily store, the export and the start-up effects. */
+export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
+  const daily = useDailyData();
+  const excel = useExcelExport();
+  const exportRef = useRef(excel.exportToExcel);
+  exportRef.current = excel.exportToExcel;
+  const optionsRef = useRef(options);
+  optionsRef.current = options;
+
+  const [book] = useState(
+    (): Book =>
+      new BetBook<ContactFormData>({
+        store: { updateBets: daily.updateBets, clearTodayData: daily.clearTodayData },
+        exportToExcel: (result) => exportRef.current(result),
+        sendContact: (form) => contactService.sendContactEmail(form),
+      }),
+  );
+  const view = useSyncExternalStore(book.subscribe, book.getView, book.getView);
+
+  useEffect(() => {
+    if (daily.todayData) book.restore(daily.todayData);
+  }, [book, daily.todayData]);
+
+  const seenFailureRuns = useRef(0);
+  useEffect(() => {
+    if (daily.saveFailureRuns > seenFailureRuns.current) {
+      seenFailureRuns.current = daily.saveFailureRuns;
+      optionsRef.current.onSaveFailed?.(bookText.messages.saveFailed);
+    }
+  }, [daily.saveFailureRuns]);
+
+  useEffect(
+    () =>
+      runStartup({
+        isAvailable: () => platformService.isAvailable(),
+        activateWindow: () => invokeCommand('activate_window'),
+        checkForUpdatesSilently: () => optionsRef.current.updatePanelRef?.current?.checkForUpdates(true),
+      }),
+    [],
+  );
+
+  return {
+    ...view,
+    handleBetsUpdate: book.handleBetsUpdate,
+    handleConfirmBets: book.handleConfirmBets,
+    handleCancelPreview: book.handleCancelPreview,
+    handleOddsChange: book.handleOddsChange,
+    openSimulation: book.openSimulation,
+    closeSimulation: book.closeSimulation,
+    handleSimulate: book.handleSimulate,
+    handleBetAmountChange: book.handleBetAmountChange,
+    resetAllData: book.resetAllData,
+    handleExport: book.handleExport,
+    handleContactSubmit: book.handleContactSubmit,
+    setHighAmountThreshold: book.setHighAmountThreshold,
+    setHighAmountAlertEnabled: book.setHighAmountAlertEnabled,
+    closeHighAmountAlert: book.closeHighAmountAlert,
+    simulateDrawing: book.simulateDrawing,
+    saveFailed: daily.saveFailed,
+    isExporting: excel.isExporting,
+  };
+}

@@ -1,0 +1,90 @@
+// The two ways a workbook leaves the page: a browser download, or the shell's save dialog
+// followed by its file write.
+import * as XLSX from 'xlsx';
+import type { AnalysisResult } from '../analysis/types';
+import { bridgeContract as contract, bridgeInvoke, ErrorHandler, ErrorLevel, ErrorType, hasShellMarker } from '../services';
+import type { ErrorContext, SaveDialogSettings } from '../services';
+import { bookText } from '../strings/book';
+import { ExcelExporter } from './excelExporter';
+
+const E = bookText.export;
+
+export function saveDialogSettings(filename: string): SaveDialogSettings {
+  return {
+    defaultPath: filename,
+    filters: [
+      { name: E.filterExcel, extensions: ['xlsx'] },
+      { name: E.filterAll, extensions: ['*'] },
+    ],
+  };
+}
+
+function exportContext(base: string, result: AnalysisResult): ErrorContext {
+  return {
+    type: ErrorType.EXPORT,
+    level: ErrorLevel.ERROR,
+    operation: E.operation,
+    data: { filename: base, totalBets: result.totalBets, dataCount: result.profitLossData.length },
+  };
+}
+
+/** The shell's own flag on the global object; throws when the global cannot be read. */
+export function readShellFlag(): boolean {
+  return Boolean((globalThis as unknown as Record<string, unknown>)[contract.markers.globalFlag]);
+}
+
+/** The shell's flag, or its page-interface markers on the window. */
+export function isInsideShell(): boolean {
+  try {
+    return readShellFlag() || hasShellMarker();
+  } catch {
+    return hasShellMarker();
+  }
+}
+
+/** Builds the workbook and lets the browser save it as a download. */
+export function exportInBrowser(result: AnalysisResult, base: string = E.defaultBaseName): void {
+  const outcome = ErrorHandler.safeSync(() => {
+    const workbook = ExcelExporter.createWorkbook(result);
+    XLSX.writeFile(workbook, ExcelExporter.generateFilename(base));
+  }, exportContext(base, result));
+  if (!outcome.success) throw new Error(E.failed);
+}
+
+/** Builds the workbook, asks the shell for a path and writes the bytes there. */
+export async function exportToDesktop(result: AnalysisResult, base: string = E.defaultBaseName): Promise<void> {
+  const outcome = await ErrorHandler.safeAsync(async () => {
+    if (!isInsideShell()) throw new Error(E.desktopUnavailable);
+    const filename = ExcelExporter.generateFilename(base);
+    const bytes = ExcelExporter.toBytes(ExcelExporter.createWorkbook(result));
+    try {
+      const path = await bridgeInvoke<string | null>(contract.services.dialogSave.wire, {
+        options: saveDialogSettings(filename),
+      });
+      if (typeof path !== 'string' || path === '') throw new Error(E.cancelled);
+      await bridgeInvoke(contract.services.fsWriteFile.wire, bytes, {
+        headers: { path: encodeURIComponent(path), options: '{}' },
+      });
+    } catch (cause) {
+      throw new Error(E.saveErrorPrefix + (cause instanceof Error ? cause.message : E.unknownError));
+    }
+  }, exportContext(base, result));
+  if (!outcome.success) throw new Error(E.failed);
+}
+
+/** Accepts one request per interval; the time is taken when a request is accepted. */
+export class ExportThrottle {
+  private last = 0;
+
+  constructor(
+    private readonly intervalMs = 1000,
+    private readonly now: () => number = () => Date.now(),
+  ) {}
+
+  tryAccept(): boolean {
+    const now = this.now();
+    if (now - this.last < this.intervalMs) return false;
+    this.last = now;
+    return true;
+  }
+}

@@ -1,0 +1,100 @@
+// The day's record: its key, its shape, and how a stored value is read back.
+import { validateOdds } from '../parser';
+import type { AdjustmentRecord, ParsedBet } from '../types';
+
+export const DAILY_KEY_PREFIX = 'lottery_daily_data_';
+export const CORRUPT_KEY_PREFIX = 'zembrola_corrupt_';
+export const DEFAULT_ODDS = 48;
+export const RETENTION_DAYS = 7;
+export const DAY_MS = 24 * 60 * 60 * 1000;
+export const DATE_CHECK_INTERVAL_MS = 60_000;
+
+export interface DailyData {
+  /** The UTC day, YYYY-MM-DD. */
+  date: string;
+  bets: ParsedBet[];
+  /** Sum of the bets' amounts; adjustments are not included. */
+  totalAmount: number;
+  odds: number;
+  adjustmentRecords: AdjustmentRecord[];
+  createdAt: number;
+  updatedAt: number;
+}
+
+/** The UTC calendar date of an instant as YYYY-MM-DD. */
+export function utcDate(ms: number): string {
+  return new Date(ms).toISOString().slice(0, 10);
+}
+
+export function dailyKey(date: string): string {
+  return DAILY_KEY_PREFIX + date;
+}
+
+/** 00:00 UTC of a YYYY-MM-DD text, or null when the text is not such a date. */
+export function dayStart(text: string): number | null {
+  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
+  if (!match) return null;
+  const ms = Date.UTC(Number(match[1]), Number(match[2]) - 1, Number(match[3]));
+  return utcDate(ms) === text ? ms : null;
+}
+
+export function sumAmounts(bets: readonly ParsedBet[]): number {
+  let total = 0;
+  for (const bet of bets) total += bet.amount;
+  return total;
+}
+
+/** A new record; keys in the order in which the record is first written. */
+export function createDailyData(date: string, now: number, odds: number = DEFAULT_ODDS): DailyData {
+  return { date, bets: [], totalAmount: 0, odds, adjustmentRecords: [], createdAt: now, updatedAt: now };
+}
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+function isLotteryNumber(value: unknown): boolean {
+  return typeof value === 'number' && Number.isInteger(value) && value >= 1 && value <= 49;
+}
+
+function isFiniteNumber(value: unknown): value is number {
+  return typeof value === 'number' && Number.isFinite(value);
+}
+
+function isUsableBet(value: unknown): value is ParsedBet {
+  return isRecord(value) && isLotteryNumber(value.number) && isFiniteNumber(value.amount) && value.amount > 0;
+}
+
+function isUsableAdjustment(value: unknown): value is AdjustmentRecord {
+  return isRecord(value) && isLotteryNumber(value.number) && isFiniteNumber(value.adjustmentAmount);
+}
+
+export function isUsableOdds(value: unknown): value is number {
+  return typeof value === 'number' && validateOdds(value).length === 0;
+}
+
+/**
+ * The record stored under a date, or null when the value is not one (no `date`, or `bets`
+ * not a list). A partly damaged record keeps what can be used: bets and adjustments that could
+ * never have been entered are dropped and unusable odds fall back to the default, so one bad
+ * entry cannot break the day's analysis.
+ */
+export function readDailyData(value: unknown, date: string, now: number): DailyData | null {
+  if (!isRecord(value) || typeof value.date !== 'string' || value.date === '' || !Array.isArray(value.bets)) {
+    return null;
+  }
+  const bets = value.bets.filter(isUsableBet);
+  const adjustmentRecords = Array.isArray(value.adjustmentRecords)
+    ? value.adjustmentRecords.filter(isUsableAdjustment)
+    : [];
+  return {
+    // The key decides the day: writes go back under the key the record was read from.
+    date,
+    bets,
+    totalAmount: sumAmounts(bets),
+    odds: isUsableOdds(value.odds) ? value.odds : DEFAULT_ODDS,
+    adjustmentRecords,
+    createdAt: isFiniteNumber(value.createdAt) ? value.createdAt : now,
+    updatedAt: isFiniteNumber(value.updatedAt) ? value.updatedAt : now,
+  };
+}

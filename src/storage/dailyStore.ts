@@ -1,0 +1,220 @@
+// One record per UTC day in local storage: load or create at start, write on every change,
+// follow the date while the page runs, drop records older than seven days.
+import { ErrorHandler, ErrorLevel, ErrorType } from '../services';
+import type { ErrorContext } from '../services';
+import { bookText } from '../strings/book';
+import type { AdjustmentRecord, ParsedBet } from '../types';
+import {
+  CORRUPT_KEY_PREFIX,
+  DAILY_KEY_PREFIX,
+  DATE_CHECK_INTERVAL_MS,
+  DAY_MS,
+  DEFAULT_ODDS,
+  RETENTION_DAYS,
+  createDailyData,
+  dailyKey,
+  dayStart,
+  isUsableOdds,
+  readDailyData,
+  sumAmounts,
+  utcDate,
+} from './dailyData';
+import type { DailyData } from './dailyData';
+
+export interface DailyStoreState {
+  currentDate: string;
+  todayData: DailyData | null;
+  isLoading: boolean;
+  /** True from a failed write until the next write that succeeds. */
+  saveFailed: boolean;
+  /** How many runs of failed writes there have been; each run is reported once. */
+  saveFailureRuns: number;
+}
+
+export interface DailyStoreOptions {
+  /** Where records live; read on every access because merely touching storage can throw. */
+  storage?: () => Storage;
+  now?: () => number;
+  /** Called once at the first failed write of a run of failures. */
+  onSaveFailed?: () => void;
+}
+
+type Loaded = { kind: 'absent' } | { kind: 'damaged'; raw: string } | { kind: 'record'; record: DailyData };
+
+const storageContext = (operation: string, level: ErrorContext['level'], data: ErrorContext['data']): ErrorContext => ({
+  type: ErrorType.STORAGE,
+  level,
+  operation,
+  data,
+});
+
+export class DailyStore {
+  private state: DailyStoreState = { currentDate: '', todayData: null, isLoading: true, saveFailed: false, saveFailureRuns: 0 };
+  private readonly listeners = new Set<() => void>();
+  private timer: ReturnType<typeof setInterval> | undefined;
+  private readonly storage: () => Storage;
+  private readonly now: () => number;
+  onSaveFailed: (() => void) | undefined;
+
+  constructor(options: DailyStoreOptions = {}) {
+    this.storage = options.storage ?? (() => globalThis.localStorage);
+    this.now = options.now ?? (() => Date.now());
+    this.onSaveFailed = options.onSaveFailed;
+  }
+
+  getState = (): DailyStoreState => this.state;
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  /** Loads or creates today's record, cleans up and starts the date check. */
+  start = (): void => {
+    this.stop();
+    const today = utcDate(this.now());
+    const record = this.loadOrCreate(today);
+    this.setState({ currentDate: today, todayData: record, isLoading: false });
+    this.cleanUp();
+    this.startDateCheck();
+  };
+
+  stop = (): void => {
+    if (this.timer !== undefined) clearInterval(this.timer);
+    this.timer = undefined;
+  };
+
+  /** Switches to the record of the new UTC day when the date has changed. */
+  checkDate = (): void => {
+    const today = utcDate(this.now());
+    if (today === this.state.currentDate) return;
+    // A day that already has a record keeps it: the date can come back to a day already
+    // worked on (clock changes, a restart around midnight).
+    const record = this.loadOrCreate(today);
+    this.setState({ currentDate: today, todayData: record });
+    this.cleanUp();
+    this.startDateCheck();
+  };
+
+  updateBets = (bets: ParsedBet[], odds?: number, adjustmentRecords?: AdjustmentRecord[]): void => {
+    const current = this.state.todayData;
+    if (!current) return;
+    this.replace({
+      ...current,
+      bets,
+      totalAmount: sumAmounts(bets),
+      odds: odds ? odds : current.odds ? current.odds : DEFAULT_ODDS,
+      adjustmentRecords: adjustmentRecords ?? current.adjustmentRecords ?? [],
+      updatedAt: this.now(),
+    });
+  };
+
+  updateAdjustmentRecords = (adjustmentRecords: AdjustmentRecord[]): void => {
+    const current = this.state.todayData;
+    if (!current) return;
+    this.replace({ ...current, adjustmentRecords, updatedAt: this.now() });
+  };
+
+  /** Replaces the day's record by an empty one; the given odds survive (the default otherwise). */
+  clearTodayData = (odds?: number): void => {
+    if (!this.state.todayData) return;
+    const kept = isUsableOdds(odds) ? odds : DEFAULT_ODDS;
+    this.replace(createDailyData(this.state.currentDate, this.now(), kept));
+  };
+
+  /** The stored records of the last `days` UTC days, newest first; days without one are skipped. */
+  getHistoryData = (days = RETENTION_DAYS): DailyData[] => {
+    const now = this.now();
+    const records: DailyData[] = [];
+    for (let k = 0; k < days; k++) {
+      const loaded = this.load(utcDate(now - k * DAY_MS));
+      if (loaded.kind === 'record') records.push(loaded.record);
+    }
+    return records;
+  };
+
+  private setState(patch: Partial<DailyStoreState>): void {
+    this.state = { ...this.state, ...patch };
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  private startDateCheck(): void {
+    this.stop();
+    this.timer = setInterval(this.checkDate, DATE_CHECK_INTERVAL_MS);
+  }
+
+  private replace(record: DailyData): void {
+    this.setState({ todayData: record });
+    this.save(record);
+  }
+
+  private load(date: string): Loaded {
+    const context = storageContext(bookText.storage.loadOperation, ErrorLevel.ERROR, { date });
+    const raw = ErrorHandler.safeSync(() => this.storage().getItem(dailyKey(date)), context, null);
+    if (!raw.success || raw.data === null || raw.data === undefined) return { kind: 'absent' };
+    const text = raw.data;
+    const parsed = ErrorHandler.safeSync<unknown>(() => JSON.parse(text), context, undefined);
+    const record = parsed.success ? readDailyData(parsed.data, date, this.now()) : null;
+    return record ? { kind: 'record', record } : { kind: 'damaged', raw: text };
+  }
+
+  private loadOrCreate(date: string): DailyData {
+    const loaded = this.load(date);
+    if (loaded.kind === 'record') return loaded.record;
+    if (loaded.kind === 'damaged') this.keepDamaged(date, loaded.raw);
+    const record = createDailyData(date, this.now());
+    this.save(record);
+    return record;
+  }
+
+  /** Keeps an unreadable value under a key of its own before the new record replaces it. */
+  private keepDamaged(date: string, raw: string): void {
+    const key = dailyKey(date);
+    ErrorHandler.safeSync(
+      () => this.storage().setItem(`${CORRUPT_KEY_PREFIX}${key}_${this.now()}`, raw),
+      storageContext(bookText.storage.saveOperation, ErrorLevel.ERROR, { date, betsCount: 0 }),
+      undefined,
+    );
+  }
+
+  private save(record: DailyData): void {
+    const result = ErrorHandler.safeSync(
+      () => this.storage().setItem(dailyKey(record.date), JSON.stringify(record)),
+      storageContext(bookText.storage.saveOperation, ErrorLevel.ERROR, {
+        date: record.date,
+        betsCount: record.bets.length,
+      }),
+      undefined,
+    );
+    if (result.success) {
+      if (this.state.saveFailed) this.setState({ saveFailed: false });
+    } else if (!this.state.saveFailed) {
+      this.setState({ saveFailed: true, saveFailureRuns: this.state.saveFailureRuns + 1 });
+      this.onSaveFailed?.();
+    }
+  }
+
+  private cleanUp(): number {
+    const cutoff = this.now() - RETENTION_DAYS * DAY_MS;
+    const result = ErrorHandler.safeSync(
+      () => {
+        const storage = this.storage();
+        let removed = 0;
+        // From the last index down, so that a removal does not shift a key not yet seen.
+        for (let i = storage.length - 1; i >= 0; i--) {
+          const key = storage.key(i);
+          if (key === null || !key.startsWith(DAILY_KEY_PREFIX)) continue;
+          const start = dayStart(key.slice(DAILY_KEY_PREFIX.length));
+          if (start !== null && start < cutoff) {
+            storage.removeItem(key);
+            removed += 1;
+          }
+        }
+        return removed;
+      },
+      storageContext(bookText.storage.cleanupOperation, ErrorLevel.INFO, { retentionDays: RETENTION_DAYS }),
+      0,
+    );
+    return result.data ?? 0;
+  }
+}

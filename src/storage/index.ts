@@ -1,0 +1,16 @@
+// The per-day record in local storage.
+export {
+  CORRUPT_KEY_PREFIX,
+  DAILY_KEY_PREFIX,
+  DATE_CHECK_INTERVAL_MS,
+  RETENTION_DAYS,
+  createDailyData,
+  dailyKey,
+  readDailyData,
+  utcDate,
+} from './dailyData';
+export { DailyStore } from './dailyStore';
+export { useDailyData } from './useDailyData';
+export type { DailyData } from './dailyData';
+export type { DailyStoreOptions, DailyStoreState } from './dailyStore';
+export type { DailyDataHook } from './useDailyData';
