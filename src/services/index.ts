@@ -14,4 +14,16 @@ export type {
   WriteFileRequest,
   FileData,
 } from './platform';
+export { applyShortcuts, isTextField } from './shortcuts';
+export type { KeyboardShortcut, KeyEventLike } from './shortcuts';
+export { useKeyboardShortcuts } from './useKeyboardShortcuts';
+export { UpdateService, updateService } from './updateService';
+export type { UpdateMetadata, UpdateInfo, UpdateDownloadEvent } from './updateService';
+export { estimateProgress, roundProgress, reasonFor, CHECK_REASONS, INSTALL_REASONS } from './updateReasons';
+export { ContactService, contactService, sendContactEmail, chatPlatformText } from './contactService';
+export type { ContactSettings, ContactEnvironment } from './contactService';
 export type { ContactFormData, ContactConfig, ContactChannel } from './contactTypes';
+export { AIService, aiService, cleanBetText } from './aiService';
+export type { AIConfig, AIParseResult } from './aiService';
+export { readSettings } from './settings';
+export type { ServiceSettings } from './settings';
