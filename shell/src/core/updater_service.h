@@ -1,0 +1,42 @@
+#pragma once
+// The page's side of the updater: "plugin:updater|check" answers the UpdateMetadata record (or
+// null) and registers the pending update under a resource id; "plugin:updater|download_and_install"
+// downloads and installs the update of that id, sending "Started", "Progress" and "Finished" to the
+// page's channel. Failure texts are the updater's own; the page adds its prefixes.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "core/outcome.h"
+#include "core/updater.h"
+
+namespace zembrola::updater {
+
+// Makes the updater anew for every call, so a failure to obtain it is reported with that call.
+using UpdaterFactory = std::function<Outcome<std::shared_ptr<Updater>>()>;
+
+class UpdaterService {
+ public:
+  // JSON null when nothing newer is offered, else {rid, currentVersion, version, date?, body?, rawJson}.
+  // The pending update keeps the updater it was found with.
+  [[nodiscard]] Outcome<nlohmann::json> check(const UpdaterFactory& factory);
+
+  // `rid` as the page sends it (a number). Answers null when an installation returns, which the
+  // Linux installer never does: it ends the process.
+  [[nodiscard]] Outcome<nlohmann::json> downloadAndInstall(const nlohmann::json& rid,
+                                                           const std::function<void(const nlohmann::json&)>& emit);
+
+ private:
+  std::mutex m_mutex;
+  std::uint64_t m_nextRid = 1;
+  struct Entry {
+    std::shared_ptr<Updater> updater;
+    PendingUpdate update;
+  };
+  std::map<std::uint64_t, Entry> m_pending;
+};
+
+}  // namespace zembrola::updater
