@@ -1,0 +1,68 @@
+// The fixed zodiac table of the lottery and its lookups.
+import type { AmountTotal, ParsedBet, ZodiacInfo } from '../types';
+
+/** The twelve sign characters in board order. */
+export const ZODIAC_SIGNS = '鼠牛虎兔龙蛇马羊猴鸡狗猪';
+
+const EMOJI: Record<string, string> = {
+  鼠: '🐭', 牛: '🐮', 虎: '🐯', 兔: '🐰', 龙: '🐲', 蛇: '🐍',
+  马: '🐴', 羊: '🐑', 猴: '🐵', 鸡: '🐔', 狗: '🐶', 猪: '🐷',
+};
+
+function buildTable(): Record<string, ZodiacInfo> {
+  const table: Record<string, ZodiacInfo> = {};
+  // 鼠 starts at 6 and each later sign one lower, wrapping to 12 after 蛇 (1).
+  Array.from(ZODIAC_SIGNS).forEach((name, index) => {
+    const first = ((6 - index - 1 + 12) % 12) + 1;
+    const numbers: number[] = [];
+    for (let n = first; n <= 49; n += 12) numbers.push(n);
+    table[name] = { name, numbers, emoji: EMOJI[name] };
+  });
+  return table;
+}
+
+/** Sign character → its numbers, enumerated in board order. */
+export const ZODIAC_DATA: Readonly<Record<string, ZodiacInfo>> = buildTable();
+
+/** Number 1..49 → sign character. */
+export const NUMBER_TO_ZODIAC: ReadonlyMap<number, string> = new Map(
+  Object.values(ZODIAC_DATA).flatMap((info) => info.numbers.map((n) => [n, info.name] as const)),
+);
+
+export function isValidZodiac(text: string): boolean {
+  return text.length === 1 && ZODIAC_SIGNS.includes(text);
+}
+
+/** The sign of an integer 1..49, else null. */
+export function getZodiacByNumber(number: number): string | null {
+  return NUMBER_TO_ZODIAC.get(number) ?? null;
+}
+
+/** The sign's numbers ascending; empty for anything that is not a sign character. */
+export function getNumbersByZodiac(sign: string): number[] {
+  return isValidZodiac(sign) ? [...ZODIAC_DATA[sign].numbers] : [];
+}
+
+/** Totals per sign, all twelve in board order, by the sign of each bet's number. */
+export function calculateZodiacTotals(bets: readonly ParsedBet[]): Record<string, AmountTotal> {
+  const totals: Record<string, AmountTotal> = {};
+  for (const sign of ZODIAC_SIGNS) totals[sign] = { totalAmount: 0, count: 0 };
+  for (const bet of bets) {
+    const sign = getZodiacByNumber(bet.number);
+    if (sign === null) continue;
+    totals[sign].totalAmount += bet.amount;
+    totals[sign].count += 1;
+  }
+  return totals;
+}
+
+/** Totals per number that has bets, keyed by number. */
+export function calculateNumberTotals(bets: readonly ParsedBet[]): Record<number, AmountTotal> {
+  const totals: Record<number, AmountTotal> = {};
+  for (const bet of bets) {
+    const entry = totals[bet.number] ?? (totals[bet.number] = { totalAmount: 0, count: 0 });
+    entry.totalAmount += bet.amount;
+    entry.count += 1;
+  }
+  return totals;
+}
