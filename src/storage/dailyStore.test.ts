@@ -1,0 +1,277 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { adjustment, bet } from '../../tests/unit/book/records';
+import { DailyStore } from './dailyStore';
+
+const KEY = 'lottery_daily_data_';
+const T0 = Date.parse('2025-01-31T10:00:00.000Z');
+
+const stored = (date: string) => {
+  const text = localStorage.getItem(KEY + date);
+  return text === null ? null : JSON.parse(text);
+};
+const put = (date: string, value: unknown) =>
+  localStorage.setItem(KEY + date, typeof value === 'string' ? value : JSON.stringify(value));
+const record = (date: string, extra: Record<string, unknown> = {}) => ({
+  date,
+  bets: [bet(5, 100)],
+  totalAmount: 100,
+  odds: 40,
+  adjustmentRecords: [adjustment(5, -20)],
+  createdAt: 1,
+  updatedAt: 2,
+  ...extra,
+});
+
+let stores: DailyStore[] = [];
+function started(options: ConstructorParameters<typeof DailyStore>[0] = {}) {
+  const store = new DailyStore(options);
+  store.start();
+  stores.push(store);
+  return store;
+}
+
+let consoleError: ReturnType<typeof vi.spyOn>;
+beforeEach(() => {
+  localStorage.clear();
+  vi.useFakeTimers({ now: T0 });
+  // jsdom serves from localhost, where the logger writes: keep its lines for the checks below.
+  consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
+  vi.spyOn(console, 'info').mockImplementation(() => {});
+});
+afterEach(() => {
+  for (const store of stores) store.stop();
+  stores = [];
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+describe('start', () => {
+  it('creates and stores an empty record for a day without one, keys in order', () => {
+    const store = new DailyStore();
+    expect(store.getState()).toMatchObject({ isLoading: true, todayData: null });
+    store.start();
+    stores.push(store);
+    const expected = { date: '2025-01-31', bets: [], totalAmount: 0, odds: 48, adjustmentRecords: [], createdAt: T0, updatedAt: T0 };
+    expect(store.getState()).toMatchObject({ currentDate: '2025-01-31', isLoading: false, todayData: expected });
+    expect(localStorage.getItem(KEY + '2025-01-31')).toBe(JSON.stringify(expected));
+  });
+
+  it('loads the stored record of the day', () => {
+    const day = record('2025-01-31');
+    put('2025-01-31', day);
+    expect(started().getState().todayData).toEqual(day);
+  });
+
+  it('takes the UTC day: 07:59 in UTC+8 is still the previous day', () => {
+    vi.setSystemTime(Date.parse('2025-01-31T23:59:00.000Z'));
+    expect(started().getState().currentDate).toBe('2025-01-31');
+  });
+});
+
+describe('damaged records', () => {
+  it.each([
+    ['not JSON', '{"date": "2025-01-31", "bets": ['],
+    ['bets that are not a list', JSON.stringify({ date: '2025-01-31', bets: { 0: {} } })],
+    ['no date', JSON.stringify({ bets: [] })],
+  ])('keeps a copy of a value with %s and starts the day empty', (_, raw) => {
+    put('2025-01-31', raw);
+    const store = started();
+    expect(store.getState().todayData).toMatchObject({ bets: [], odds: 48 });
+    expect(stored('2025-01-31')).toMatchObject({ bets: [], odds: 48 });
+    expect(localStorage.getItem(`zembrola_corrupt_${KEY}2025-01-31_${T0}`)).toBe(raw);
+  });
+
+  it('drops entries that could never have been entered and falls back to 48 for bad odds', () => {
+    const good = bet(7, 12.5);
+    const goodAdjustment = adjustment(7, -2);
+    put('2025-01-31', {
+      date: '2025-01-30',
+      bets: [good, null, 'x', { ...bet(0, 5) }, { ...bet(50, 5) }, { ...bet(7.5, 5) }, bet(8, 0), bet(9, -1), { ...bet(10, 1), amount: '5' }, { ...bet(11, 1), amount: null }],
+      odds: 2000,
+      adjustmentRecords: [goodAdjustment, adjustment(0, 5), { ...adjustment(3, 1), adjustmentAmount: 'NaN' }, adjustment(4, 0)],
+      createdAt: 1,
+      updatedAt: 2,
+    });
+    const today = started().getState().todayData;
+    expect(today).toMatchObject({ date: '2025-01-31', bets: [good], totalAmount: 12.5, odds: 48 });
+    expect(today?.adjustmentRecords.map((r) => r.number)).toEqual([7, 4]);
+    expect(localStorage.length).toBe(1);
+  });
+
+  it.each([
+    [-3, 48],
+    [0, 48],
+    ['50', 48],
+    [1000, 1000],
+  ])('reads stored odds %s as %s', (odds, expected) => {
+    put('2025-01-31', record('2025-01-31', { odds }));
+    expect(started().getState().todayData?.odds).toBe(expected);
+  });
+});
+
+describe('updates', () => {
+  it('writes bets, their total, odds and adjustments, keeping createdAt and the key order', () => {
+    put('2025-01-31', record('2025-01-31'));
+    const store = started();
+    vi.setSystemTime(T0 + 5000);
+    const bets = [bet(1, 0.1), bet(2, 0.2)];
+    const adjustments = [adjustment(1, 3)];
+    store.updateBets(bets, 45, adjustments);
+    const expected = { date: '2025-01-31', bets, totalAmount: 0.1 + 0.2, odds: 45, adjustmentRecords: adjustments, createdAt: 1, updatedAt: T0 + 5000 };
+    expect(localStorage.getItem(KEY + '2025-01-31')).toBe(JSON.stringify(expected));
+    expect(store.getState().todayData).toEqual(expected);
+  });
+
+  it.each([
+    { name: 'odds 0 keeps the stored odds', odds: 0, adjustments: undefined, expect: { odds: 40, adjustments: 1 } },
+    { name: 'no odds keeps the stored odds and list', odds: undefined, adjustments: undefined, expect: { odds: 40, adjustments: 1 } },
+    { name: 'an empty list empties the adjustments', odds: 30, adjustments: [], expect: { odds: 30, adjustments: 0 } },
+  ])('updateBets: $name', ({ odds, adjustments, expect: want }) => {
+    put('2025-01-31', record('2025-01-31'));
+    const store = started();
+    store.updateBets([], odds, adjustments);
+    expect(stored('2025-01-31').odds).toBe(want.odds);
+    expect(stored('2025-01-31').adjustmentRecords).toHaveLength(want.adjustments);
+  });
+
+  it('replaces only the adjustments with updateAdjustmentRecords', () => {
+    put('2025-01-31', record('2025-01-31'));
+    const store = started();
+    store.updateAdjustmentRecords([]);
+    expect(stored('2025-01-31')).toMatchObject({ bets: [expect.objectContaining({ number: 5 })], adjustmentRecords: [], odds: 40 });
+  });
+
+  it.each([
+    [undefined, 48],
+    [42, 42],
+    [0, 48],
+  ])('clearTodayData(%s) leaves an empty record with odds %s and a new createdAt', (odds, expectedOdds) => {
+    put('2025-01-31', record('2025-01-31'));
+    const store = started();
+    vi.setSystemTime(T0 + 1);
+    store.clearTodayData(odds);
+    expect(stored('2025-01-31')).toEqual({
+      date: '2025-01-31', bets: [], totalAmount: 0, odds: expectedOdds, adjustmentRecords: [], createdAt: T0 + 1, updatedAt: T0 + 1,
+    });
+  });
+
+  it('does nothing before a record is in use', () => {
+    const store = new DailyStore();
+    store.updateBets([bet(1, 1)]);
+    store.updateAdjustmentRecords([]);
+    store.clearTodayData();
+    expect(localStorage.length).toBe(0);
+  });
+});
+
+describe('failing writes', () => {
+  it('keeps working in memory and reports each run of failures once', () => {
+    const onSaveFailed = vi.fn();
+    const store = started({ onSaveFailed });
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    store.updateBets([bet(1, 10)]);
+    store.updateBets([bet(1, 10), bet(2, 20)]);
+    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureRuns: 1 });
+    expect(store.getState().todayData?.totalAmount).toBe(30);
+    expect(onSaveFailed).toHaveBeenCalledTimes(1);
+    expect(consoleError).toHaveBeenCalledWith(
+      '[storage] 保存每日数据:',
+      expect.objectContaining({ context: expect.objectContaining({ level: 'error', data: { date: '2025-01-31', betsCount: 2 } }) }),
+    );
+
+    setItem.mockRestore();
+    store.updateBets([bet(1, 10)]);
+    expect(store.getState()).toMatchObject({ saveFailed: false, saveFailureRuns: 1 });
+    expect(stored('2025-01-31').totalAmount).toBe(10);
+
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    store.clearTodayData();
+    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureRuns: 2 });
+    expect(onSaveFailed).toHaveBeenCalledTimes(2);
+  });
+
+  it('starts the day in memory when storage cannot even be reached', () => {
+    const onSaveFailed = vi.fn();
+    const store = started({
+      onSaveFailed,
+      storage: () => {
+        throw new DOMException('denied', 'SecurityError');
+      },
+    });
+    expect(store.getState()).toMatchObject({ isLoading: false, saveFailed: true, todayData: { bets: [], odds: 48 } });
+    store.updateBets([bet(3, 3)]);
+    expect(store.getState().todayData?.bets).toHaveLength(1);
+    expect(onSaveFailed).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('clean-up', () => {
+  it('removes records whose day began more than seven days ago, and nothing else', () => {
+    for (const day of ['2025-01-23', '2025-01-24', '2025-01-25', '2025-01-30']) put(day, record(day));
+    localStorage.setItem(KEY + 'notes', 'x');
+    localStorage.setItem(KEY + '2025-1-2', 'x');
+    localStorage.setItem('other_2020-01-01', 'x');
+    started();
+    const keys = Object.keys(localStorage).sort();
+    expect(keys).toEqual([KEY + '2025-01-25', KEY + '2025-01-30', KEY + '2025-01-31', KEY + '2025-1-2', KEY + 'notes', 'other_2020-01-01'].sort());
+  });
+
+  it('keeps the seventh day back only at exactly 00:00 UTC', () => {
+    vi.setSystemTime(Date.parse('2025-01-31T00:00:00.000Z'));
+    put('2025-01-24', record('2025-01-24'));
+    started();
+    expect(stored('2025-01-24')).not.toBeNull();
+  });
+});
+
+describe('date change', () => {
+  beforeEach(() => vi.setSystemTime(Date.parse('2025-01-31T23:59:30.000Z')));
+
+  it('switches to a new empty record within 60 s of UTC midnight', () => {
+    const store = started();
+    store.updateBets([bet(1, 1)]);
+    vi.advanceTimersByTime(30_000);
+    expect(store.getState().currentDate).toBe('2025-01-31');
+    vi.advanceTimersByTime(30_000);
+    expect(store.getState()).toMatchObject({ currentDate: '2025-02-01', todayData: { date: '2025-02-01', bets: [] } });
+    expect(stored('2025-02-01')).toMatchObject({ bets: [], odds: 48 });
+    expect(stored('2025-01-31').bets).toHaveLength(1);
+  });
+
+  it('loads the record already stored under the new date instead of overwriting it', () => {
+    const next = record('2025-02-01');
+    put('2025-02-01', next);
+    const store = started();
+    vi.advanceTimersByTime(60_000);
+    expect(store.getState().todayData).toEqual(next);
+    expect(stored('2025-02-01')).toEqual(next);
+    store.updateBets([bet(2, 2)]);
+    expect(stored('2025-02-01')).toMatchObject({ odds: 40, adjustmentRecords: next.adjustmentRecords });
+  });
+
+  it('keeps checking after the change and stops when stopped', () => {
+    const store = started();
+    vi.advanceTimersByTime(60_000);
+    store.stop();
+    vi.setSystemTime(Date.parse('2025-02-03T12:00:00.000Z'));
+    vi.advanceTimersByTime(120_000);
+    expect(store.getState().currentDate).toBe('2025-02-01');
+  });
+});
+
+describe('history', () => {
+  it('answers the stored days newest first and skips missing or damaged ones', () => {
+    put('2025-01-31', record('2025-01-31'));
+    put('2025-01-29', record('2025-01-29'));
+    put('2025-01-28', 'garbage');
+    put('2025-01-20', record('2025-01-20'));
+    const store = started();
+    expect(store.getHistoryData().map((r) => r.date)).toEqual(['2025-01-31', '2025-01-29']);
+    expect(store.getHistoryData(1).map((r) => r.date)).toEqual(['2025-01-31']);
+  });
+});
