@@ -22,7 +22,6 @@ export const workspaceText = {
     cardStats: '投注统计',
     cardResults: '盈亏分析',
     footer: '本软件仅供娱乐学习使用，请勿用于非法用途',
-    saveFailed: '本地保存失败，今日数据可能未保存，请尽快导出',
     debugExposed: '🔧 开发模式：aiService、parseBetsAsync和validateInput已暴露到window对象',
     shortcutSimulate: '打开模拟开奖',
     shortcutExport: '导出Excel',

@@ -1,0 +1,259 @@
+import * as React from 'react';
+import { BarChart3, ChevronRight, Coins, FileText, RotateCcw, Smile, Trash2 } from 'lucide-react';
+import { Button } from '../ui/button';
+import { Input } from '../ui/input';
+import { Textarea } from '../ui/textarea';
+import { useToast } from '../ui/toast';
+import { ThresholdSetting } from '../HighAmountAlert/ThresholdSetting';
+import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
+import type { ParsedBet } from '../../types';
+import { workspaceText } from '../../strings';
+import { DEFAULT_ODDS, readOddsEdit } from './oddsInput';
+
+interface InputSectionProps {
+  onBetsUpdate: (bets: ParsedBet[]) => void;
+  onOddsChange: (odds: number) => void;
+  onSimulateDrawing: () => void;
+  onResetData: () => void;
+  totalBets: number;
+  isPreviewMode: boolean;
+  onConfirmBets: () => void;
+  onCancelPreview: () => void;
+  allBets: ParsedBet[];
+  /** The odds in force (the bet book's); the field follows it, so a restored day shows its odds. */
+  odds?: number;
+  highAmountThreshold?: number;
+  onThresholdChange?: (threshold: number) => void;
+  highAmountAlertEnabled?: boolean;
+  onToggleAlertEnabled?: (enabled: boolean) => void;
+}
+
+const text = workspaceText.input;
+
+function InputSection({
+  onBetsUpdate,
+  onOddsChange,
+  onSimulateDrawing,
+  onResetData,
+  totalBets,
+  isPreviewMode,
+  onConfirmBets,
+  onCancelPreview,
+  allBets,
+  odds,
+  highAmountThreshold = 5000,
+  onThresholdChange,
+  highAmountAlertEnabled = true,
+  onToggleAlertEnabled,
+}: InputSectionProps) {
+  const [inputText, setInputText] = React.useState('');
+  const [oddsInput, setOddsInput] = React.useState<number>(odds ?? DEFAULT_ODDS);
+  const { bets, errors, parseBetsFromInput, clearBets } = useBetParser();
+  const { addToast } = useToast();
+
+  React.useEffect(() => {
+    if (odds !== undefined) setOddsInput(odds);
+  }, [odds]);
+
+  // The reaction to a parse must run once per new result, not when the page hands new callbacks.
+  const latest = React.useRef({ onBetsUpdate, addToast });
+  latest.current = { onBetsUpdate, addToast };
+
+  React.useEffect(() => {
+    if (bets.length > 0) {
+      console.log(text.logParseResult, bets);
+      latest.current.addToast(`${text.parsedPrefix}${bets.length}${text.parsedSuffix}`, 'success');
+      latest.current.onBetsUpdate(bets);
+    } else if (errors.length > 0) {
+      latest.current.addToast(formatErrorMessage(errors), 'destructive');
+    }
+  }, [bets, errors]);
+
+  const handleParse = () => {
+    console.log(text.logParseStart, inputText);
+    void parseBetsFromInput(inputText);
+  };
+
+  const handleClear = () => {
+    setInputText('');
+    clearBets();
+    addToast(text.cleared);
+  };
+
+  const handleOddsEdit = (event: React.ChangeEvent<HTMLInputElement>) => {
+    const { value, errors: oddsErrors } = readOddsEdit(event.target.value);
+    if (oddsErrors.length > 0) {
+      addToast(formatErrorMessage(oddsErrors), 'destructive');
+      return;
+    }
+    setOddsInput(value);
+    onOddsChange(value);
+  };
+
+  const handleSimulate = () => {
+    if (allBets.length === 0) {
+      addToast(text.needBets, 'destructive');
+      return;
+    }
+    onSimulateDrawing();
+  };
+
+  return (
+    <div className="space-y-6">
+      <div className="space-y-4">
+        <div className="space-y-2">
+          <label htmlFor="bet-input" className="text-sm font-medium text-gray-700">
+            {text.label}
+          </label>
+          <Textarea
+            id="bet-input"
+            rows={6}
+            placeholder={text.placeholder}
+            value={inputText}
+            onChange={(e) => setInputText(e.target.value)}
+            className="h-40 resize-none font-mono text-sm"
+          />
+        </div>
+
+        <div className="text-xs text-gray-500">
+          <p className="mb-1 font-medium">{text.formatsHeading}</p>
+          <div className="grid grid-cols-1 gap-1 sm:grid-cols-2">
+            {text.formats.map((format) => (
+              <span key={format}>{format}</span>
+            ))}
+          </div>
+        </div>
+
+        {errors.length > 0 && (
+          <div data-testid="parse-errors" className="rounded-md border border-red-200 bg-red-50 p-3">
+            <p className="whitespace-pre-line text-sm text-red-600">{formatErrorMessage(errors)}</p>
+          </div>
+        )}
+
+        {isPreviewMode ? (
+          <div className="space-y-3">
+            <div className="rounded-md border border-blue-200 bg-blue-50 p-3 text-sm font-medium text-blue-700">
+              {text.previewBanner}
+            </div>
+            <div className="grid grid-cols-2 gap-2">
+              <Button
+                onClick={onConfirmBets}
+                className="bg-gradient-to-r from-green-500 to-emerald-600 text-white hover:from-green-600 hover:to-emerald-700"
+              >
+                <span className="hidden sm:inline">{text.confirmIcon}</span>
+                {text.confirm}
+              </Button>
+              <Button
+                variant="outline"
+                onClick={onCancelPreview}
+                className="hover:border-red-300 hover:bg-red-50 hover:text-red-600"
+              >
+                <span className="hidden sm:inline">{text.cancelIcon}</span>
+                {text.cancelPreview}
+              </Button>
+            </div>
+          </div>
+        ) : (
+          <div className="responsive-button-group">
+            <Button
+              onClick={handleParse}
+              disabled={inputText.trim() === ''}
+              className="responsive-button bg-gradient-to-r from-blue-500 to-purple-600 text-white hover:from-blue-600 hover:to-purple-700"
+            >
+              <span className="hidden lg:inline">{text.previewIcon}</span>
+              {text.preview}
+              <ChevronRight className="ml-1 h-4 w-4" />
+            </Button>
+            <Button variant="outline" onClick={handleClear} className="responsive-button">
+              <Trash2 className="mr-1 h-4 w-4" />
+              {text.clear}
+            </Button>
+            <Button
+              variant="secondary"
+              onClick={handleSimulate}
+              disabled={totalBets === 0}
+              className="responsive-button bg-gradient-to-r from-green-500 to-blue-500 text-white hover:from-green-600 hover:to-blue-600"
+            >
+              <Smile className="mr-1 h-4 w-4" />
+              {text.simulate}
+            </Button>
+            <Button
+              variant="destructive"
+              onClick={onResetData}
+              disabled={totalBets === 0}
+              className="responsive-button bg-gradient-to-r from-red-500 to-pink-500 text-white hover:from-red-600 hover:to-pink-600"
+            >
+              <RotateCcw className="mr-1 h-4 w-4" />
+              {text.reset}
+            </Button>
+          </div>
+        )}
+      </div>
+
+      <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
+        <div className="space-y-2">
+          <label htmlFor="odds-input" className="text-sm font-medium text-gray-700">
+            {text.oddsLabel}
+          </label>
+          <div className="flex items-center gap-2">
+            <span className="text-sm text-gray-600">{text.oddsPrefix}</span>
+            <Input
+              id="odds-input"
+              type="number"
+              min={1}
+              max={1000}
+              step={0.1}
+              value={oddsInput}
+              onChange={handleOddsEdit}
+              className="w-24"
+            />
+          </div>
+          <p className="text-xs text-gray-500">{text.oddsHint}</p>
+        </div>
+        {onThresholdChange && (
+          <ThresholdSetting
+            currentThreshold={highAmountThreshold}
+            onThresholdChange={onThresholdChange}
+            isEnabled={highAmountAlertEnabled}
+            onToggleEnabled={onToggleAlertEnabled}
+          />
+        )}
+      </div>
+
+      <div className="space-y-3">
+        <h3 className="flex items-center gap-2 text-sm font-medium text-gray-700">
+          <BarChart3 className="h-4 w-4" />
+          {text.totalsHeading}
+        </h3>
+        <div className="grid grid-cols-2 gap-3">
+          <div className="hover-lift flex items-center gap-3 rounded-lg border border-blue-200 bg-blue-50 p-3">
+            <div className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full bg-blue-500 text-white">
+              <FileText className="h-5 w-5" />
+            </div>
+            <div className="min-w-0">
+              <p className="text-xs text-blue-600">{text.countTile}</p>
+              <p key={allBets.length} data-testid="bet-count" className="animate-bounce-in text-2xl font-bold text-blue-700">
+                {allBets.length}
+              </p>
+            </div>
+          </div>
+          <div className="hover-lift flex items-center gap-3 rounded-lg border border-green-200 bg-green-50 p-3">
+            <div className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full bg-green-500 text-white">
+              <Coins className="h-5 w-5" />
+            </div>
+            <div className="min-w-0">
+              <p className="text-xs text-green-600">{text.totalTile}</p>
+              <p key={totalBets} data-testid="bet-total" className="animate-bounce-in truncate text-2xl font-bold text-green-700">
+                {text.totalCurrency}
+                {formatCurrency(totalBets)}
+              </p>
+            </div>
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+export { InputSection };
+export type { InputSectionProps };

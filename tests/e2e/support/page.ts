@@ -1,0 +1,57 @@
+// Opens the built page the way every page test needs it: no traffic leaves 127.0.0.1, the page
+// clock is under the test's control, and the fake shell is injected when shell behaviour matters.
+import type { Page } from '@playwright/test';
+import { injectFakeShell, type FakeShellOptions } from '../../fake-shell/playwright';
+
+/** A fixed moment (UTC) so the day's record and every timestamp are the same on each run. */
+export const DEFAULT_TIME = '2026-03-14T10:00:00Z';
+
+export interface OpenPageOptions {
+  /** Inject the fake desktop shell with these options; absent means a plain browser. */
+  shell?: FakeShellOptions;
+  /** The page clock's start. */
+  time?: string | number | Date;
+  /** Local storage written once before the first load (a reload keeps what the page stored). */
+  storage?: Record<string, string>;
+  /** Address within the served page. */
+  path?: string;
+}
+
+export interface OpenedPage {
+  /** Texts of the page's alert/confirm boxes, in order (each is accepted). */
+  dialogs: string[];
+  /** Uncaught page errors. */
+  errors: string[];
+}
+
+const isLocal = (url: URL) => url.hostname === '127.0.0.1' || url.protocol === 'data:' || url.protocol === 'blob:';
+
+export async function openPage(page: Page, options: OpenPageOptions = {}): Promise<OpenedPage> {
+  const opened: OpenedPage = { dialogs: [], errors: [] };
+  await page.route((url) => !isLocal(url), (route) => route.abort('blockedbyclient'));
+  page.on('dialog', (dialog) => {
+    opened.dialogs.push(dialog.message());
+    void dialog.accept();
+  });
+  page.on('pageerror', (error) => opened.errors.push(error.message));
+
+  await page.clock.install({ time: options.time ?? DEFAULT_TIME });
+  if (options.storage) {
+    await page.addInitScript((items: Record<string, string>) => {
+      if (sessionStorage.getItem('__e2e_seeded__')) return;
+      sessionStorage.setItem('__e2e_seeded__', '1');
+      for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
+    }, options.storage);
+  }
+  if (options.shell) await injectFakeShell(page, options.shell);
+
+  await page.goto(options.path ?? '/');
+  await page.getByRole('heading', { name: 'Zembrola', level: 1 }).waitFor();
+  return opened;
+}
+
+/** Stops the page clock where it stands; from here only runFor/fastForward move page time. */
+export async function freezeClock(page: Page): Promise<void> {
+  const now = await page.evaluate(() => Date.now());
+  await page.clock.pauseAt(now + 1);
+}
