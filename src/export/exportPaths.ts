@@ -1,6 +1,5 @@
 // The two ways a workbook leaves the page: a browser download, or the shell's save dialog
 // followed by its file write.
-import * as XLSX from 'xlsx';
 import type { AnalysisResult } from '../analysis/types';
 import { bridgeContract as contract, bridgeInvoke, ErrorHandler, ErrorLevel, ErrorType, hasShellMarker } from '../services';
 import type { ErrorContext, SaveDialogSettings } from '../services';
@@ -42,11 +41,33 @@ export function isInsideShell(): boolean {
   }
 }
 
+const XLSX_MIME = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+
+/**
+ * Hands bytes to the browser as a download. Done here rather than by the workbook library's own
+ * file writer, which writes to the disk when it finds a file system (as under Node in tests).
+ */
+export function downloadBytes(bytes: Uint8Array, filename: string): void {
+  const url = URL.createObjectURL(new Blob([bytes], { type: XLSX_MIME }));
+  const link = document.createElement('a');
+  link.download = filename;
+  link.href = url;
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  try {
+    link.click();
+  } finally {
+    link.remove();
+    // The download has taken its copy once click() returns; a minute leaves room for slow hosts.
+    setTimeout(() => URL.revokeObjectURL(url), 60_000);
+  }
+}
+
 /** Builds the workbook and lets the browser save it as a download. */
 export function exportInBrowser(result: AnalysisResult, base: string = E.defaultBaseName): void {
   const outcome = ErrorHandler.safeSync(() => {
-    const workbook = ExcelExporter.createWorkbook(result);
-    XLSX.writeFile(workbook, ExcelExporter.generateFilename(base));
+    const bytes = ExcelExporter.toBytes(ExcelExporter.createWorkbook(result));
+    downloadBytes(bytes, ExcelExporter.generateFilename(base));
   }, exportContext(base, result));
   if (!outcome.success) throw new Error(E.failed);
 }
