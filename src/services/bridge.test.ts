@@ -1,0 +1,95 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { installFakeShell, type FakeShellHandle } from '../../tests/fake-shell';
+import { bridgeInvoke, hasShellMarker, NOT_AVAILABLE } from './bridge';
+import { Channel } from './channel';
+
+let shell: FakeShellHandle | undefined;
+afterEach(() => {
+  shell?.uninstall();
+  shell = undefined;
+  vi.useRealTimers();
+});
+
+describe('bridgeInvoke', () => {
+  it('fails at once outside the shell, with the plain text', async () => {
+    vi.useFakeTimers();
+    const failure = await bridgeInvoke('get_app_version').catch((e: unknown) => e);
+    expect(failure).toBe(NOT_AVAILABLE);
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it('resolves with the reply and rejects with the failure string itself', async () => {
+    shell = installFakeShell(window, { failures: { get_app_name: 'boom' } });
+    await expect(bridgeInvoke('get_app_version')).resolves.toBe('3.1.5');
+    const failure = await bridgeInvoke('get_app_name').catch((e: unknown) => e);
+    expect(failure).toBe('boom');
+    expect(failure).not.toBeInstanceOf(Error);
+  });
+
+  it('sends an empty argument record when none is given', async () => {
+    shell = installFakeShell(window);
+    await bridgeInvoke('activate_window');
+    expect(shell.lastCall('activate_window')!.args).toEqual({});
+  });
+});
+
+describe('hasShellMarker', () => {
+  it.each([
+    ['no shell', undefined, false],
+    ['full shell', {}, true],
+    ['internals only', { markers: { api: false, invokeFunction: false, metadata: false, flag: false } }, true],
+  ])('%s → %s', (_, options, expected) => {
+    if (options) shell = installFakeShell(window, options);
+    expect(hasShellMarker()).toBe(expected);
+  });
+});
+
+describe('Channel', () => {
+  function collect(): { channel: Channel<string>; seen: string[] } {
+    const seen: string[] = [];
+    return { channel: new Channel<string>((m) => seen.push(m)), seen };
+  }
+
+  it('hands out-of-order messages on by index', () => {
+    const { channel, seen } = collect();
+    channel.receive({ index: 0, message: 'a' });
+    channel.receive({ index: 2, message: 'c' });
+    expect(seen).toEqual(['a']);
+    channel.receive({ index: 1, message: 'b' });
+    expect(seen).toEqual(['a', 'b', 'c']);
+  });
+
+  it('waits for the messages before an early end marker, then closes', () => {
+    const { channel, seen } = collect();
+    channel.receive({ index: 2, end: true });
+    channel.receive({ index: 1, message: 'b' });
+    expect(seen).toEqual([]);
+    channel.receive({ index: 0, message: 'a' });
+    expect(seen).toEqual(['a', 'b']);
+    channel.receive({ index: 2, message: 'late' });
+    expect(seen).toEqual(['a', 'b']);
+  });
+
+  it('ignores a repeated index', () => {
+    const { channel, seen } = collect();
+    channel.receive({ index: 0, message: 'a' });
+    channel.receive({ index: 0, message: 'again' });
+    channel.receive({ index: 1, message: 'b' });
+    expect(seen).toEqual(['a', 'b']);
+  });
+
+  it('travels as the channel prefix and its id, and unregisters with the shim at the end', async () => {
+    shell = installFakeShell(window);
+    await bridgeInvoke('get_app_version'); // channel up
+    const { channel, seen } = collect();
+    expect(JSON.stringify({ onEvent: channel })).toBe(`{"onEvent":"__CHANNEL__:${channel.id}"}`);
+    shell.deliver({ channel: channel.id, index: 1, message: 'b' });
+    shell.deliver({ channel: channel.id, index: 2, end: true });
+    shell.deliver({ channel: channel.id, index: 0, message: 'a' });
+    expect(seen).toEqual(['a', 'b']);
+    const receive = vi.spyOn(channel, 'receive');
+    shell.deliver({ channel: channel.id, index: 3, message: 'lost' });
+    expect(receive).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,188 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ContactService, type ContactEnvironment, type ContactSettings } from './contactService';
+import type { ContactFormData } from './contactTypes';
+
+const CHAT_URL = 'https://open.chat.example/open-apis/bot/v2/hook/0b9f4c1e-7d2a-4e8b-9c3f-5a6d7e8f9a0b';
+const OTHER_URL = 'https://hooks.example.org/feedback/s3cr3t-path';
+const SECRET = 'shared-secret-value';
+const FORM_URL = 'https://forms.example.org/f/abcd1234';
+
+const form: ContactFormData = { wechat: '', email: 'user@example.org', subject: '', message: '第一行\n第二行' };
+const now = new Date(2025, 0, 31, 9, 30, 0);
+
+type Reply = { status: number; statusText?: string; body?: string; type?: string } | Error;
+
+function setUp(settings: Partial<ContactSettings>, replies: Reply[] = []) {
+  const fetch = vi.fn(async () => {
+    const r = replies.shift() ?? { status: 200, body: 'ok', type: 'text/plain' };
+    if (r instanceof Error) throw r;
+    return new Response(r.body ?? '', { status: r.status, statusText: r.statusText ?? '', headers: { 'content-type': r.type ?? 'text/plain' } });
+  });
+  const open = vi.fn();
+  const env: ContactEnvironment = {
+    fetch: fetch as unknown as typeof globalThis.fetch,
+    open,
+    now: () => now,
+    userAgent: () => 'TestAgent/1.0',
+    pageUrl: () => 'zembrola://app/index.html',
+  };
+  const service = new ContactService(
+    { webhookUrl: '', webhookSecret: '', fromEmail: '', toEmail: 'support@example.org', chatDomains: ['chat.example', 'chat-intl.example'], formUrl: FORM_URL, ...settings },
+    env,
+  );
+  const sent = () => fetch.mock.calls.map((c) => {
+    const [url, init] = c as unknown as [string, RequestInit];
+    return { url, headers: init.headers as Record<string, string>, body: JSON.parse(String(init.body)) };
+  });
+  return { service, fetch, open, sent };
+}
+
+let logged: unknown[][];
+beforeEach(() => {
+  logged = [];
+  for (const m of ['log', 'info', 'warn', 'error'] as const) {
+    vi.spyOn(console, m).mockImplementation((...args: unknown[]) => { logged.push(args); });
+  }
+});
+afterEach(() => {
+  // No webhook address and no secret ever reaches the console, whatever the path.
+  const text = JSON.stringify(logged.map((args) => args.map((a) => (a instanceof Error ? a.message : a))));
+  for (const s of [CHAT_URL, OTHER_URL, SECRET, 'hooks.example.org', '0b9f4c1e']) expect(text).not.toContain(s);
+  vi.restoreAllMocks();
+});
+
+describe('chat platform webhook', () => {
+  it('sends the ten-line text message and answers "webhook"', async () => {
+    const { service, sent, open } = setUp({ webhookUrl: CHAT_URL, webhookSecret: SECRET }, [{ status: 200, body: '{"code":0,"msg":"success"}', type: 'application/json' }]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('webhook');
+    const [request] = sent();
+    expect(request.url).toBe(CHAT_URL);
+    expect(request.body).toEqual({
+      msg_type: 'text',
+      content: {
+        text: [
+          '📧 Zembrola用户反馈',
+          '',
+          '📮 邮箱: user@example.org',
+          '📱 微信: 无',
+          '📝 主题: 来自Zembrola的用户反馈',
+          '💬 消息内容:',
+          '第一行\n第二行',
+          '',
+          `⏰ 时间 ${now.toLocaleString('zh-CN')}`,
+          '🌐 来源: Zembrola应用',
+        ].join('\n'),
+      },
+    });
+    // the secret is for other webhooks only
+    expect(request.headers).toEqual({ 'Content-Type': 'application/json', 'User-Agent': 'Zembrola/2.0' });
+    expect(open).not.toHaveBeenCalled();
+  });
+
+  it('recognises the international domain too and keeps given wechat and subject', async () => {
+    const { service, sent } = setUp({ webhookUrl: 'https://open.chat-intl.example/open-apis/bot/v2/hook/x' }, [{ status: 200, body: '{}', type: 'application/json' }]);
+    await service.sendContactEmail({ ...form, wechat: 'wx_1', subject: '建议' });
+    const text = sent()[0].body.content.text as string;
+    expect(text).toContain('📱 微信: wx_1\n📝 主题: 建议');
+  });
+
+  it.each([
+    ['a bad token', '{"code":19021,"msg":"sign match fail"}'],
+    ['a bad body', '{"code":9499,"msg":"Bad Request"}'],
+  ])('treats %s reported inside a success status as a failure, so the e-mail follows', async (_, body) => {
+    const { service, open } = setUp({ webhookUrl: CHAT_URL }, [{ status: 200, body, type: 'application/json; charset=utf-8' }]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('mail');
+    expect(open).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('other webhooks', () => {
+  it('send the structured record with the secret headers', async () => {
+    const { service, sent } = setUp({ webhookUrl: OTHER_URL, webhookSecret: SECRET });
+    await expect(service.sendContactEmail(form)).resolves.toBe('webhook');
+    const [request] = sent();
+    expect(request.body).toEqual({
+      timestamp: now.toISOString(),
+      source: 'zembrola-contact-form',
+      data: { wechat: '无', email: 'user@example.org', subject: '来自Zembrola的用户反馈', message: '第一行\n第二行', userAgent: 'TestAgent/1.0', url: 'zembrola://app/index.html' },
+    });
+    expect(request.headers).toEqual({
+      'Content-Type': 'application/json',
+      'User-Agent': 'Zembrola/2.0',
+      Authorization: `Bearer ${SECRET}`,
+      'X-Webhook-Secret': SECRET,
+    });
+  });
+
+  it('a JSON answer with a code does not decide for a webhook that is not the chat platform', async () => {
+    const { service } = setUp({ webhookUrl: OTHER_URL }, [{ status: 200, body: '{"code":5}', type: 'application/json' }]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('webhook');
+  });
+
+  it('with no chat domains set, no address counts as the chat platform', async () => {
+    const { service, sent } = setUp({ webhookUrl: CHAT_URL, chatDomains: [] });
+    await service.sendContactEmail(form);
+    expect(sent()[0].body.source).toBe('zembrola-contact-form');
+  });
+
+  it('a status 400 fails with status, text and answer, and the e-mail opens', async () => {
+    const reply = { status: 400, statusText: 'Bad Request', body: 'missing field' };
+    const direct = setUp({ webhookUrl: OTHER_URL }, [reply]);
+    await expect(direct.service.sendViaWebhook(form)).rejects.toThrow(new Error('Webhook 请求失败: 400 Bad Request - missing field'));
+    const { service, open } = setUp({ webhookUrl: OTHER_URL }, [reply]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('mail');
+    expect(open).toHaveBeenCalledTimes(1);
+    expect(console.error).toHaveBeenCalledWith('响应错误内容:', 'missing field');
+  });
+
+  it('a network failure ends in the e-mail', async () => {
+    const { service, open } = setUp({ webhookUrl: OTHER_URL }, [new TypeError('Failed to fetch')]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('mail');
+    expect(open).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('form service', () => {
+  it('takes the message when no webhook is set', async () => {
+    const { service, sent } = setUp({});
+    await expect(service.sendContactEmail(form)).resolves.toBe('form');
+    expect(sent()).toEqual([{
+      url: FORM_URL,
+      headers: { 'Content-Type': 'application/json' },
+      body: { wechat: '无', email: 'user@example.org', subject: '来自Zembrola的用户反馈', message: '第一行\n第二行', _replyto: 'user@example.org' },
+    }]);
+  });
+
+  it.each([
+    ['fails with a status', { formUrl: FORM_URL }, [{ status: 503 }], 1],
+    ['is not set', { formUrl: '' }, [], 0],
+  ])('ends in the e-mail when it %s', async (_, settings, replies, requests) => {
+    const { service, open, fetch } = setUp(settings, replies as Reply[]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('mail');
+    expect(fetch).toHaveBeenCalledTimes(requests);
+    expect(open).toHaveBeenCalledTimes(1);
+  });
+
+  it('names the status of a failure', async () => {
+    const { service } = setUp({}, [{ status: 503 }]);
+    await expect(service.sendViaAPI(form)).rejects.toThrow(new Error('API 请求失败: 503'));
+  });
+});
+
+describe('prepared e-mail', () => {
+  it('opens the mailto link in a new window', () => {
+    const { service, open } = setUp({});
+    service.openMailClient({ ...form, wechat: 'wx', subject: '' });
+    const body = '微信: wx\n邮箱: user@example.org\n\n消息内容:\n第一行\n第二行';
+    expect(open).toHaveBeenCalledWith(
+      `mailto:support@example.org?subject=${encodeURIComponent('来自Zembrola的用户反馈')}&body=${encodeURIComponent(body)}`,
+      '_blank',
+    );
+  });
+
+  it('still answers "mail" when the window cannot be opened', async () => {
+    const { service, open } = setUp({ formUrl: '' });
+    open.mockImplementation(() => { throw new Error('blocked'); });
+    await expect(service.sendContactEmail(form)).resolves.toBe('mail');
+  });
+});
