@@ -3,7 +3,6 @@
 import { readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import contract from '../../src/services/bridge-contract.json';
 import type { FakeShellMarkers } from './types';
 
 // Paths, not URL objects: under jsdom the global URL is jsdom's, which node:fs does not take.
@@ -13,6 +12,10 @@ const shimDir = resolve(here, '../../shell/shim');
 function read(path: string): string {
   return readFileSync(path, 'utf8');
 }
+
+// Read, not imported: Playwright's loader takes no JSON import without an import attribute.
+type Contract = typeof import('../../src/services/bridge-contract.json');
+const contract = JSON.parse(read(resolve(here, '../../src/services/bridge-contract.json'))) as Contract;
 
 export function fakeTransportSource(): string {
   return read(resolve(here, 'fake-transport.js'));
