@@ -43,7 +43,7 @@ inline bool haveProgram(const std::string& name) {
 }
 
 // Runs a command line of our own making (fixed words and temporary paths only).
-inline int run(const std::string& commandLine) { return std::system((commandLine + " >/dev/null 2>&1").c_str()); }
+inline int run(const std::string& commandLine) { return std::system(("( " + commandLine + " ) >/dev/null 2>&1").c_str()); }
 
 inline std::string quoted(const std::string& s) {
   std::string out = "'";
@@ -81,8 +81,8 @@ class TestPki {
     writeFile(ext, "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n");
     const int rc =
         run("cd " + d +
-            " && openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.crt -days 2 -subj /CN=zembrola-test-ca"
-            " && openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj /CN=127.0.0.1"
+            " && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.crt -days 2 -subj /CN=zembrola-test-ca"
+            " && openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key -out server.csr -subj /CN=127.0.0.1"
             " && openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -out server.crt -days 2"
             " -extfile san.ext");
     if (rc != 0) throw std::runtime_error("openssl could not make the test certificates");
