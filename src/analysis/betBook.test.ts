@@ -7,7 +7,7 @@ function makeBook(deps: Partial<BetBookDeps> = {}) {
   const store = { updateBets: vi.fn(), clearTodayData: vi.fn() };
   const showMessage = vi.fn();
   const log = { log: vi.fn(), error: vi.fn() };
-  const book = new BetBook({ store, showMessage, log, now: () => 1700000000000, random: () => 0.5, ...deps });
+  const book = new BetBook({ store, showMessage, log, now: () => 1700000000000, ...deps });
   return { book, store, showMessage, log, view: () => book.getView() };
 }
 

@@ -1,11 +1,11 @@
 // The page's domain model: confirmed and preview bets, odds, adjustments, the high-amount rule,
 // simulated draws. Plain TypeScript; the page root reaches it through useBetBook.
+import { generateAdjustmentId } from '../parser';
 import { bookText } from '../strings/book';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import { findHighAmountItems } from './highAmount';
 import type { HighAmountAlertItem } from './highAmount';
 import { createAnalysisCache, getProfitLossForNumber } from './profitLoss';
-import { generateAdjustmentId } from './recordIds';
 import type { AnalysisResult } from './types';
 
 export const DEFAULT_ODDS = 48;
@@ -64,7 +64,6 @@ export interface BetBookDeps<Form = unknown> {
   /** The page's modal message (the shell turns it into its native dialog). */
   showMessage?: (text: string) => void;
   now?: () => number;
-  random?: () => number;
   log?: Pick<Console, 'log' | 'error'>;
 }
 
@@ -107,7 +106,6 @@ export class BetBook<Form = unknown> {
   constructor(deps: BetBookDeps<Form>) {
     this.deps = {
       now: () => Date.now(),
-      random: Math.random,
       log: console,
       showMessage: (text) => globalThis.alert?.(text),
       ...deps,
@@ -172,11 +170,11 @@ export class BetBook<Form = unknown> {
   };
 
   handleBetAmountChange = (number: number, amount: number, operation: AdjustmentOperation): void => {
-    const { log, now, random } = this.deps;
+    const { log, now } = this.deps;
     log.log(bookText.log.adjustmentRequest, { number, adjustmentAmount: amount, operation });
     const timestamp = now();
     const record: AdjustmentRecord = {
-      id: generateAdjustmentId(number, timestamp, random),
+      id: generateAdjustmentId(number, timestamp),
       number,
       adjustmentAmount: operation === 'increase' ? amount : -amount,
       timestamp,

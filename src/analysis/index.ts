@@ -11,7 +11,6 @@ export {
 export { useProfitLossAnalysis } from './useProfitLossAnalysis';
 export { findHighAmountItems } from './highAmount';
 export { BetBook, initialBetBookState, DEFAULT_ODDS, DEFAULT_HIGH_AMOUNT_THRESHOLD } from './betBook';
-export { generateAdjustmentId } from './recordIds';
 export { runStartup, SILENT_UPDATE_CHECK_DELAY_MS } from './startup';
 export { useBetBook } from './useBetBook';
 export type { AnalysisResult, ProfitLossItem } from './types';

@@ -1,0 +1,106 @@
+// @vitest-environment jsdom
+import { act, renderHook } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { adjustment, bet } from '../../tests/unit/book/records';
+import { useBetBook } from './useBetBook';
+import type { UseBetBookOptions } from './useBetBook';
+
+const KEY = 'lottery_daily_data_';
+const T0 = Date.parse('2025-01-31T23:59:30.000Z');
+const stored = (date: string) => JSON.parse(localStorage.getItem(KEY + date) ?? 'null');
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.useFakeTimers({ now: T0 });
+  vi.spyOn(console, 'log').mockImplementation(() => {});
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  vi.spyOn(console, 'info').mockImplementation(() => {});
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+function mount(options: UseBetBookOptions = {}, strict = false) {
+  return renderHook(() => useBetBook(options), { reactStrictMode: strict });
+}
+
+describe('useBetBook', () => {
+  it.each([false, true])('restores the stored day once (strict mode %s) and writes nothing back', (strict) => {
+    const day = {
+      date: '2025-01-31', bets: [bet(5, 1500)], totalAmount: 1500, odds: 40,
+      adjustmentRecords: [adjustment(5, 10)], createdAt: 1, updatedAt: 2,
+    };
+    localStorage.setItem(KEY + '2025-01-31', JSON.stringify(day));
+    const { result } = mount({}, strict);
+    expect(result.current.savedBets).toEqual(day.bets);
+    expect(result.current.odds).toBe(40);
+    expect(result.current.adjustmentRecords).toEqual(day.adjustmentRecords);
+    expect(result.current.isHighAmountAlertOpen).toBe(false);
+    expect(stored('2025-01-31')).toEqual(day);
+  });
+
+  it('stores bets, odds and adjustments together, and a reset keeps the odds across a restart', () => {
+    const first = mount();
+    act(() => first.result.current.handleOddsChange(45));
+    act(() => first.result.current.handleBetAmountChange(3, 20, 'increase'));
+    act(() => first.result.current.handleBetsUpdate([bet(3, 100)]));
+    act(() => first.result.current.handleConfirmBets());
+    expect(stored('2025-01-31')).toMatchObject({ odds: 45, totalAmount: 100, adjustmentRecords: [{ number: 3, adjustmentAmount: 20 }] });
+    act(() => first.result.current.resetAllData());
+    expect(stored('2025-01-31')).toMatchObject({ bets: [], adjustmentRecords: [], odds: 45 });
+    first.unmount();
+    expect(mount().result.current.odds).toBe(45);
+  });
+
+  it('keeps the book through a date change and writes all of it into the new day', () => {
+    const { result } = mount();
+    act(() => result.current.handleBetAmountChange(8, 5, 'decrease'));
+    act(() => result.current.handleBetsUpdate([bet(8, 50)]));
+    act(() => result.current.handleConfirmBets());
+    act(() => void vi.advanceTimersByTime(60_000));
+    expect(result.current.savedBets).toHaveLength(1);
+    act(() => result.current.handleOddsChange(47));
+    expect(stored('2025-02-01')).toMatchObject({ odds: 47, bets: [{ number: 8 }], adjustmentRecords: [{ number: 8, adjustmentAmount: -5 }] });
+  });
+
+  it('reports one failed save per run of failures and keeps working in memory', () => {
+    const onSaveFailed = vi.fn();
+    const { result } = mount({ onSaveFailed });
+    const failing = () =>
+      vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+        throw new DOMException('full', 'QuotaExceededError');
+      });
+    let setItem = failing();
+    act(() => result.current.handleBetsUpdate([bet(1, 10)]));
+    act(() => result.current.handleConfirmBets());
+    act(() => result.current.handleOddsChange(40));
+    expect(result.current.saveFailed).toBe(true);
+    expect(onSaveFailed).toHaveBeenCalledTimes(1);
+    expect(onSaveFailed).toHaveBeenCalledWith('本地保存失败，今日数据可能未保存，请尽快导出');
+    expect(result.current.savedBets).toHaveLength(1);
+
+    setItem.mockRestore();
+    act(() => result.current.handleOddsChange(41));
+    expect(result.current.saveFailed).toBe(false);
+    setItem = failing();
+    act(() => result.current.handleOddsChange(42));
+    expect(onSaveFailed).toHaveBeenCalledTimes(2);
+  });
+
+  it('asks the update panel for a silent check 3000 ms after mount', () => {
+    const checkForUpdates = vi.fn();
+    mount({ updatePanelRef: { current: { checkForUpdates } } });
+    act(() => void vi.advanceTimersByTime(2999));
+    expect(checkForUpdates).not.toHaveBeenCalled();
+    act(() => void vi.advanceTimersByTime(1));
+    expect(checkForUpdates).toHaveBeenCalledWith(true);
+  });
+
+  it('shows the page message when there is nothing to export', async () => {
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    const { result } = mount();
+    await act(() => result.current.handleExport());
+    expect(alert).toHaveBeenCalledWith('没有数据可导出');
+  });
+});
