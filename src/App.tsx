@@ -7,8 +7,11 @@ import { SimulationModal } from './components/InputSection/SimulationModal';
 import { HighAmountAlert } from './components/HighAmountAlert/HighAmountAlert';
 import { ZodiacDisplay } from './components/ZodiacDisplay/ZodiacDisplay';
 import { QuickMenu } from './components/ui/quick-menu';
+import { NewUpdateNotification, type NewUpdateNotificationHandle } from './components/NewUpdateNotification';
+import { ResultsSection } from './components/ResultsSection';
+import { ContactForm } from './components/ContactForm';
 import { ToastProvider, useToast } from './components/ui/toast';
-import { useBetBook, type UpdateCheckHandle } from './analysis';
+import { useBetBook } from './analysis';
 import { useKeyboardShortcuts, type KeyboardShortcut } from './services';
 import { bookText, workspaceText } from './strings';
 
@@ -52,9 +55,9 @@ function SaveFailureNotice({ failing }: { failing: boolean }) {
 }
 
 function App() {
-  const updatePanelRef = React.useRef<UpdateCheckHandle | null>(null);
+  const updatePanelRef = React.useRef<NewUpdateNotificationHandle | null>(null);
   // The feedback form's flag; the form reads it as isOpen.
-  const [, setIsContactFormOpen] = React.useState(false);
+  const [isContactFormOpen, setIsContactFormOpen] = React.useState(false);
   const book = useBetBook({ updatePanelRef });
 
   const shortcuts: KeyboardShortcut[] = [
@@ -67,7 +70,7 @@ function App() {
   return (
     <ToastProvider>
       <SaveFailureNotice failing={book.saveFailed} />
-      {/* Update panel goes here: <NewUpdateNotification ref={updatePanelRef} /> */}
+      <NewUpdateNotification ref={updatePanelRef} />
       <ErrorBoundary>
         <div className="min-h-screen bg-gradient-to-br from-blue-50 via-white to-purple-50">
           <div className="container mx-auto px-4 py-8">
@@ -112,9 +115,16 @@ function App() {
                   />
                 </PageCard>
                 <PageCard title={text.cardResults} icon={BarChart3} gradient="from-green-500 to-blue-500">
-                  {/* Results panel goes here: <ResultsSection bets={book.allBets} savedBets previewBets
-                      isPreviewMode odds analysisResult highlightedNumber adjustmentRecords /> */}
-                  <div data-testid="results-slot" />
+                  <ResultsSection
+                    bets={book.allBets}
+                    savedBets={book.savedBets}
+                    previewBets={book.previewBets}
+                    isPreviewMode={book.isPreviewMode}
+                    odds={book.odds}
+                    analysisResult={book.analysisResult}
+                    highlightedNumber={book.highlightedNumber}
+                    adjustmentRecords={book.adjustmentRecords}
+                  />
                 </PageCard>
               </div>
             </div>
@@ -139,8 +149,11 @@ function App() {
             alertNumbers={book.alertNumbers}
             threshold={book.highAmountThreshold}
           />
-          {/* Feedback form goes here: <ContactForm isOpen={isContactFormOpen}
-              onSubmit={book.handleContactSubmit} onClose={() => setIsContactFormOpen(false)} /> */}
+          <ContactForm
+            isOpen={isContactFormOpen}
+            onSubmit={book.handleContactSubmit}
+            onClose={() => setIsContactFormOpen(false)}
+          />
           <BackToTop />
           <QuickMenu
             className="fixed left-4 top-4 z-50"

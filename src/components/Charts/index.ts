@@ -1,0 +1,2 @@
+export { ProfitLossChart } from './ProfitLossChart';
+export type { ProfitLossChartProps } from './ProfitLossChart';

@@ -1,0 +1,2 @@
+export { ContactForm } from './ContactForm';
+export type { ContactFormProps, SubmitStatus } from './ContactForm';
