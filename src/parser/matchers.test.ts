@@ -1,0 +1,69 @@
+import { describe, expect, it } from 'vitest';
+import {
+  EACH_REFUSAL_SHAPE_SOURCE, MACAU_SHAPE_SOURCE, PACKAGE_EACH_PATTERN_SOURCE, YIXIAO_PATTERN_SOURCE,
+  ZODIAC_PATTERN_SOURCE, findEachMatches, findHongkongMatches, findMacauMatches, findPackageEachMatches,
+  findYixiaoMatches, findZodiacMatches, hasMacauListBeforeEach, hasMacauShape, type TextMatch,
+} from './matchers';
+import { EACH_PATTERN_SOURCE, HONGKONG_PATTERN_SOURCE, MACAU_PATTERN_SOURCE } from './patternSources';
+
+function regexMatches(source: string, text: string): TextMatch[] {
+  const pattern = new RegExp(source, 'g');
+  const found: TextMatch[] = [];
+  for (let m = pattern.exec(text); m; m = pattern.exec(text)) {
+    found.push({ index: m.index, end: m.index + m[0].length, groups: [...m] });
+  }
+  return found;
+}
+
+// A small seeded generator, so a failure names a text that can be replayed.
+function texts(alphabet: string[], count: number, maxLength: number, seed: number): string[] {
+  let state = seed;
+  const next = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const out: string[] = [];
+  for (let n = 0; n < count; n++) {
+    let text = '';
+    const length = Math.floor(next() * (maxLength + 1));
+    for (let i = 0; i < length; i++) text += alphabet[Math.floor(next() * alphabet.length)];
+    out.push(text);
+  }
+  return out;
+}
+
+const listAlphabet = ['1', '2', '0', '1', '2', ' ', '\n', '\t', '\u3000', '.', '、', '/', '-', '，', '各', '各', '数', '号', '米', 'x'];
+const hongkongAlphabet = ['1', '2', '0', '1', '、', '、', ' ', ' ', '\n', '\t', '各', '各', '数', '米', '.', 'x'];
+const macauAlphabet = ['1', '2', '0', ' ', ' ', '\n', '\t', '\u3000', '各', '各', '数', '米', '.', 'x'];
+const signAlphabet = ['龙', '马', '蛇', '生', '肖', '生肖', '包', '各', '各号', '数', '1', '2', '.', '米', '元', '一肖', ' ', '\n', '、', 'x'];
+const packageAlphabet = ['龙', '马', '龙', '包', '各号', '各号', '各', '号', '1', '2', '.', '元', '米', ' ', '\n', 'x'];
+
+describe.each([
+  ['each', EACH_PATTERN_SOURCE, findEachMatches, listAlphabet],
+  ['hongkong', HONGKONG_PATTERN_SOURCE, findHongkongMatches, hongkongAlphabet],
+  ['macau', MACAU_PATTERN_SOURCE, findMacauMatches, macauAlphabet],
+  ['yixiao', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, signAlphabet],
+  ['zodiac', ZODIAC_PATTERN_SOURCE, findZodiacMatches, signAlphabet],
+  ['package-each', PACKAGE_EACH_PATTERN_SOURCE, findPackageEachMatches, packageAlphabet],
+] as const)('%s matcher', (_name, source, find, alphabet) => {
+  it('finds exactly the matches of its pattern text', () => {
+    for (const text of texts([...alphabet], 8000, 16, 7)) {
+      expect(find(text), JSON.stringify(text)).toEqual(regexMatches(source, text));
+    }
+  });
+
+  it('answers only the first match when asked', () => {
+    for (const text of texts([...alphabet], 500, 14, 11)) {
+      expect(find(text, true)).toEqual(regexMatches(source, text).slice(0, 1));
+    }
+  });
+});
+
+describe.each([
+  ['macau shape', MACAU_SHAPE_SOURCE, hasMacauShape],
+  ['each refusal shape', EACH_REFUSAL_SHAPE_SOURCE, hasMacauListBeforeEach],
+] as const)('%s', (_name, source, test) => {
+  it('holds exactly where its pattern text is found', () => {
+    const pattern = new RegExp(source);
+    for (const text of texts(macauAlphabet, 8000, 12, 3)) {
+      expect(test(text), JSON.stringify(text)).toBe(pattern.test(text));
+    }
+  });
+});

@@ -1,0 +1,354 @@
+// Linear-time matchers for the bet patterns whose regular-expression search backtracks
+// badly on long inputs (a leftmost search retries every start inside a long run of digits,
+// separators or signs). Each finds exactly the matches of the pattern text named beside it,
+// in the same order and with the same groups, so the patterns stay the definition of the
+// formats; the tests hold the two side by side.
+import {
+  isDigit, isHorizontalSpace, isLineBreak, isSignCode, isWhiteSpace,
+  HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB, SIGN_CLASS as SIGN,
+} from './textClasses';
+
+/** One match: where it starts and ends, and its groups (0 the whole match) as exec gives them. */
+export interface TextMatch {
+  index: number;
+  end: number;
+  groups: Array<string | undefined>;
+}
+
+const C_EACH = '各'.charCodeAt(0);
+const C_SHU = '数'.charCodeAt(0);
+const C_HAO = '号'.charCodeAt(0);
+const C_MI = '米'.charCodeAt(0);
+const C_YUAN = '元'.charCodeAt(0);
+const C_DOT = 46;
+const C_PAUSE = '、'.charCodeAt(0);
+const C_BAO = '包'.charCodeAt(0);
+const C_SHENG = '生'.charCodeAt(0);
+const C_XIAO = '肖'.charCodeAt(0);
+const EACH_SEPARATORS = new Set(Array.from('.,，、-/', (c) => c.charCodeAt(0)));
+
+function skipDigits(text: string, i: number): number {
+  while (i < text.length && isDigit(text.charCodeAt(i))) i++;
+  return i;
+}
+
+function skipWhiteSpace(text: string, i: number): number {
+  while (i < text.length && isWhiteSpace(text.charCodeAt(i))) i++;
+  return i;
+}
+
+/** End of `\d+(?:\.\d+)?` at i, or -1. */
+function amountEnd(text: string, i: number): number {
+  if (!isDigit(text.charCodeAt(i))) return -1;
+  i = skipDigits(text, i);
+  if (text.charCodeAt(i) === C_DOT && isDigit(text.charCodeAt(i + 1))) i = skipDigits(text, i + 1);
+  return i;
+}
+
+interface Tail {
+  amount: string;
+  end: number;
+}
+
+/** `(?:数)?(\d+(?:\.\d+)?)(?:米)?` directly after 各. */
+function tightTail(text: string, i: number): Tail | null {
+  if (text.charCodeAt(i) === C_SHU && isDigit(text.charCodeAt(i + 1))) i++;
+  const end = amountEnd(text, i);
+  if (end < 0) return null;
+  return { amount: text.slice(i, end), end: text.charCodeAt(end) === C_MI ? end + 1 : end };
+}
+
+// ---------------------------------------------------------------- each
+
+function isEachListChar(code: number): boolean {
+  return isDigit(code) || isHorizontalSpace(code) || EACH_SEPARATORS.has(code);
+}
+
+/** `\s*(?:数|号)?\s*(\d+(?:\.\d+)?)\s*(?:米)?` after 各. */
+function eachTail(text: string, i: number): Tail | null {
+  i = skipWhiteSpace(text, i);
+  const code = text.charCodeAt(i);
+  if (code === C_SHU || code === C_HAO) {
+    const j = skipWhiteSpace(text, i + 1);
+    if (!isDigit(text.charCodeAt(j))) return null;
+    i = j;
+  }
+  const end = amountEnd(text, i);
+  if (end < 0) return null;
+  const after = skipWhiteSpace(text, end);
+  return { amount: text.slice(i, end), end: text.charCodeAt(after) === C_MI ? after + 1 : after };
+}
+
+/**
+ * Leftmost start of a list that ends at `listEnd` and begins no earlier than `from`: the run
+ * of list characters before it, cut after the last place where two numbers stand with only
+ * white space between them. -1 when there is none.
+ */
+function listStart(
+  text: string, from: number, listEnd: number, isListChar: (code: number) => boolean,
+  onChar?: (i: number) => void,
+): number {
+  let digitSeen = false; // a digit to the right, with only white space since
+  let spaceAfterDigit = false;
+  let i = listEnd - 1;
+  for (; i >= from; i--) {
+    const code = text.charCodeAt(i);
+    if (!isListChar(code)) break;
+    onChar?.(i);
+    if (isDigit(code)) {
+      if (spaceAfterDigit) return i + 1;
+      digitSeen = true;
+    } else if (isHorizontalSpace(code)) {
+      if (digitSeen) spaceAfterDigit = true;
+      digitSeen = false;
+    } else {
+      digitSeen = false;
+      spaceAfterDigit = false;
+    }
+  }
+  return i + 1 < listEnd ? i + 1 : -1;
+}
+
+/** Matches of EACH_PATTERN_SOURCE; group 1 the list, group 2 the amount. */
+export function findEachMatches(text: string, firstOnly = false): TextMatch[] {
+  const matches: TextMatch[] = [];
+  let from = 0;
+  for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', Math.max(k + 1, from))) {
+    if (k <= from) continue;
+    const tail = eachTail(text, k + 1);
+    if (!tail) continue;
+    let w = k;
+    while (w > from && isWhiteSpace(text.charCodeAt(w - 1))) w--;
+    let start = w > from ? listStart(text, from, w, isEachListChar) : -1;
+    let listEnd = w;
+    if (start < 0) {
+      // The list is a single horizontal space inside the white space before 各.
+      for (let i = Math.max(w, from); i < k; i++) {
+        if (isHorizontalSpace(text.charCodeAt(i))) { start = i; listEnd = i + 1; break; }
+      }
+      if (start < 0) continue;
+    }
+    matches.push({ index: start, end: tail.end, groups: [text.slice(start, tail.end), text.slice(start, listEnd), tail.amount] });
+    from = tail.end;
+    if (firstOnly) break;
+  }
+  return matches;
+}
+
+// ---------------------------------------------------------------- hongkong
+
+function isHongkongListChar(code: number): boolean {
+  return isDigit(code) || code === C_PAUSE || isHorizontalSpace(code);
+}
+
+/** Matches of HONGKONG_PATTERN_SOURCE; group 1 the list, group 2 the amount. */
+export function findHongkongMatches(text: string, firstOnly = false): TextMatch[] {
+  const matches: TextMatch[] = [];
+  let from = 0;
+  for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', Math.max(k + 1, from))) {
+    if (k <= from) continue;
+    const tail = tightTail(text, k + 1);
+    if (!tail) continue;
+    let lastPair = -1; // rightmost i where a digit and a 、 stand side by side at i, i + 1
+    const start = listStart(text, from, k, isHongkongListChar, (i) => {
+      if (lastPair >= 0 || i + 1 >= k) return;
+      const a = text.charCodeAt(i);
+      const b = text.charCodeAt(i + 1);
+      if ((isDigit(a) && b === C_PAUSE) || (a === C_PAUSE && isDigit(b))) lastPair = i;
+    });
+    if (start < 0 || lastPair < start) continue;
+    matches.push({ index: start, end: tail.end, groups: [text.slice(start, tail.end), text.slice(start, k), tail.amount] });
+    from = tail.end;
+    if (firstOnly) break;
+  }
+  return matches;
+}
+
+// ---------------------------------------------------------------- macau
+
+function isMacauListChar(code: number): boolean {
+  return isDigit(code) || isHorizontalSpace(code);
+}
+
+/** Matches of MACAU_PATTERN_SOURCE; group 1 the list, group 2 the amount. */
+export function findMacauMatches(text: string, firstOnly = false): TextMatch[] {
+  const matches: TextMatch[] = [];
+  let from = 0;
+  for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', Math.max(k + 1, from))) {
+    if (k <= from) continue;
+    const tail = tightTail(text, k + 1);
+    if (!tail) continue;
+    let start = k;
+    while (start > from && isMacauListChar(text.charCodeAt(start - 1))) start--;
+    if (start === k) continue;
+    matches.push({ index: start, end: tail.end, groups: [text.slice(start, tail.end), text.slice(start, k), tail.amount] });
+    from = tail.end;
+    if (firstOnly) break;
+  }
+  return matches;
+}
+
+/** The macau applicability shape as written: numbers, white space (lines too), numbers, later on that line 各 and a digit. */
+export const MACAU_SHAPE_SOURCE = '\\d+\\s+\\d+.*各\\d+';
+
+export function hasMacauShape(text: string): boolean {
+  let lastNonSpaceIsDigit = false;
+  let spaceSince = false;
+  let armed = false; // a second number of the shape stands earlier on this line
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (isWhiteSpace(code)) {
+      if (isLineBreak(code)) armed = false;
+      if (lastNonSpaceIsDigit) spaceSince = true;
+    } else if (isDigit(code)) {
+      if (lastNonSpaceIsDigit && spaceSince) armed = true;
+      lastNonSpaceIsDigit = true;
+      spaceSince = false;
+    } else {
+      if (code === C_EACH && armed && isDigit(text.charCodeAt(i + 1))) return true;
+      lastNonSpaceIsDigit = false;
+      spaceSince = false;
+    }
+  }
+  return false;
+}
+
+/**
+ * The shape that makes "each" leave a text to macau: on one line, two or more numbers with
+ * only white space between them directly before 各 and a digit.
+ */
+export const EACH_REFUSAL_SHAPE_SOURCE = `\\d+[${H}]+\\d+各\\d`;
+
+export function hasMacauListBeforeEach(text: string): boolean {
+  for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', k + 1)) {
+    if (!isDigit(text.charCodeAt(k + 1))) continue;
+    let i = k;
+    while (i > 0 && isDigit(text.charCodeAt(i - 1))) i--;
+    if (i === k) continue;
+    let j = i;
+    while (j > 0 && isHorizontalSpace(text.charCodeAt(j - 1))) j--;
+    if (j < i && j > 0 && isDigit(text.charCodeAt(j - 1))) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- yixiao
+
+/** Group 1 the prefix (no digit, within one line), group 2 the amount. */
+export const YIXIAO_PATTERN_SOURCE = `([^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
+
+export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
+  const matches: TextMatch[] = [];
+  let prefixStart = 0;
+  let i = 0;
+  while (i < text.length) {
+    const code = text.charCodeAt(i);
+    if (isLineBreak(code)) { prefixStart = i + 1; i++; continue; }
+    if (!isDigit(code)) { i++; continue; }
+    const runEnd = skipDigits(text, i);
+    const end = amountEnd(text, i);
+    let after = end;
+    const unit = text.charCodeAt(after);
+    if (unit === C_YUAN || unit === C_MI) after++;
+    if (prefixStart < i && text.startsWith('一肖', after)) {
+      matches.push({ index: prefixStart, end: after + 2, groups: [text.slice(prefixStart, after + 2), text.slice(prefixStart, i), text.slice(i, end)] });
+      if (firstOnly) break;
+      prefixStart = after + 2;
+      i = after + 2;
+      continue;
+    }
+    prefixStart = runEnd;
+    i = runEnd;
+  }
+  return matches;
+}
+
+// ---------------------------------------------------------------- zodiac
+
+/**
+ * A 生肖 B sign amount C signs … 各 amount. In C nothing between the sign and 各 may be a
+ * digit or a line break, so a sign in a name before a number bet does not swallow it.
+ */
+export const ZODIAC_PATTERN_SOURCE =
+  `(?:生肖(${SIGN})(\\d+(?:\\.\\d+)?)(?:米)?|(${SIGN})(\\d+(?:\\.\\d+)?)(?:米)?|(${SIGN}[^各0-9${LB}]*?)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?)`;
+
+function withMeter(text: string, end: number): number {
+  return text.charCodeAt(end) === C_MI ? end + 1 : end;
+}
+
+export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] {
+  const matches: TextMatch[] = [];
+  let stopFrom = -1; // cache: the first 各, digit or line break at or after stopFrom is stopAt
+  let stopAt = -1;
+  const nextStop = (from: number): number => {
+    if (stopFrom >= 0 && from >= stopFrom && stopAt >= from) return stopAt;
+    let i = from;
+    while (i < text.length) {
+      const code = text.charCodeAt(i);
+      if (code === C_EACH || isDigit(code) || isLineBreak(code)) break;
+      i++;
+    }
+    stopFrom = from;
+    stopAt = i;
+    return i;
+  };
+  let p = 0;
+  while (p < text.length) {
+    const code = text.charCodeAt(p);
+    let found: TextMatch | null = null;
+    if (code === C_SHENG && text.charCodeAt(p + 1) === C_XIAO && isSignCode(text.charCodeAt(p + 2))) {
+      const end = amountEnd(text, p + 3);
+      if (end >= 0) {
+        const stop = withMeter(text, end);
+        found = { index: p, end: stop, groups: [text.slice(p, stop), text[p + 2], text.slice(p + 3, end), undefined, undefined, undefined, undefined] };
+      }
+    }
+    if (!found && isSignCode(code)) {
+      const end = amountEnd(text, p + 1);
+      if (end >= 0) {
+        const stop = withMeter(text, end);
+        found = { index: p, end: stop, groups: [text.slice(p, stop), undefined, undefined, text[p], text.slice(p + 1, end), undefined, undefined] };
+      } else {
+        const k = nextStop(p + 1);
+        if (text.charCodeAt(k) === C_EACH) {
+          const tail = tightTail(text, k + 1);
+          if (tail) {
+            found = { index: p, end: tail.end, groups: [text.slice(p, tail.end), undefined, undefined, undefined, undefined, text.slice(p, k), tail.amount] };
+          }
+        }
+      }
+    }
+    if (found) {
+      matches.push(found);
+      if (firstOnly) break;
+      p = found.end;
+    } else {
+      p++;
+    }
+  }
+  return matches;
+}
+
+// ---------------------------------------------------------------- package-zodiac-each
+
+export const PACKAGE_EACH_PATTERN_SOURCE = `(?:包)?(${SIGN}+)各号(\\d+(?:\\.\\d+)?)(?:元|米)?`;
+
+export function findPackageEachMatches(text: string, firstOnly = false): TextMatch[] {
+  const matches: TextMatch[] = [];
+  let from = 0;
+  for (let k = text.indexOf('各号'); k !== -1; k = text.indexOf('各号', Math.max(k + 1, from))) {
+    if (k <= from) continue;
+    const end = amountEnd(text, k + 2);
+    if (end < 0) continue;
+    let signs = k;
+    while (signs > from && isSignCode(text.charCodeAt(signs - 1))) signs--;
+    if (signs === k) continue;
+    const start = signs > from && text.charCodeAt(signs - 1) === C_BAO ? signs - 1 : signs;
+    const unit = text.charCodeAt(end);
+    const stop = unit === C_YUAN || unit === C_MI ? end + 1 : end;
+    matches.push({ index: start, end: stop, groups: [text.slice(start, stop), text.slice(signs, k), text.slice(k + 2, end)] });
+    from = stop;
+    if (firstOnly) break;
+  }
+  return matches;
+}

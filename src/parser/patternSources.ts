@@ -1,0 +1,36 @@
+// Pattern texts of the number-list formats, kept apart so the cache and the builder share them.
+import { HORIZONTAL_SPACE_CLASS as H } from './textClasses';
+
+export const PATTERN_FRAGMENTS = {
+  integer: '\\d+',
+  decimal: '\\d+(?:\\.\\d+)?',
+  numberList: '[\\d.,、\\s]+',
+  separators: '[.,、\\s]+',
+  slashSeparator: '\\/',
+  eachKeyword: '各',
+  meterUnit: '(?:米)?',
+  amount: '\\d+(?:\\.\\d+)?(?:米)?',
+  numberGroup: '[\\d.,、\\s]+',
+} as const;
+
+export type PatternFragment = keyof typeof PATTERN_FRAGMENTS;
+
+// A number list holds only horizontal white space, so it never reaches back over a line
+// break into the previous bet, and two numbers with nothing but white space between them
+// are not one each or hongkong list (that is a macau list): otherwise the amount of the bet
+// before could be read as the list's first number.
+const NO_SPACE_ONLY_GAP = `(?!\\d[${H}]+\\d)`;
+
+/** Group 1 the list, group 2 the amount. */
+export const EACH_PATTERN_SOURCE =
+  `((?:${NO_SPACE_ONLY_GAP}[\\d${H}.,，、\\-/])+?)\\s*各\\s*(?:数|号)?\\s*(\\d+(?:\\.\\d+)?)\\s*(?:米)?`;
+
+/** Group 1 the list (some digit next to a 、), group 2 the amount; nothing around 各. */
+export const HONGKONG_PATTERN_SOURCE =
+  `((?=[\\d、${H}]*?(?:\\d、|、\\d))(?:${NO_SPACE_ONLY_GAP}[\\d、${H}])+)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?`;
+
+/** Group 1 the list, group 2 the amount. */
+export const MACAU_PATTERN_SOURCE = `([0-9${H}]+)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?`;
+
+export const SLASH_PATTERN_SOURCE = '(\\d+(?:\\.\\d+)?)\\/(\\d+(?:\\.\\d+)?)';
+
