@@ -142,6 +142,19 @@ describe('useExcelExport', () => {
     expect(hook.current.isExporting).toBe(false);
   });
 
+  it('reports isExporting while the desktop export waits for the dialog', async () => {
+    shell = installFakeShell(window, { delays: { 'plugin:dialog|save': 30 } });
+    const { result: hook } = renderHook(() => useExcelExport());
+    await waitFor(() => expect(hook.current.isDesktopEnvironment).toBe(true));
+    let running: Promise<void> = Promise.resolve();
+    act(() => {
+      running = hook.current.exportToExcel(result);
+    });
+    await waitFor(() => expect(hook.current.isExporting).toBe(true));
+    await act(() => running);
+    expect(hook.current.isExporting).toBe(false);
+  });
+
   it('stays on the browser path outside the shell', async () => {
     URL.createObjectURL = vi.fn(() => 'blob:x');
     URL.revokeObjectURL = vi.fn();

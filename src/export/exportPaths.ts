@@ -48,7 +48,7 @@ const XLSX_MIME = 'application/vnd.openxmlformats-officedocument.spreadsheetml.s
  * file writer, which writes to the disk when it finds a file system (as under Node in tests).
  */
 export function downloadBytes(bytes: Uint8Array, filename: string): void {
-  const url = URL.createObjectURL(new Blob([bytes], { type: XLSX_MIME }));
+  const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: XLSX_MIME }));
   const link = document.createElement('a');
   link.download = filename;
   link.href = url;

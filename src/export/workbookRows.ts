@@ -1,7 +1,7 @@
 // The five sheets of the analysis workbook as plain rows: (column title → value) in column
 // order. Money is formatted text; numbers and counts stay numbers so a spreadsheet can sort them.
 import type { AnalysisResult, ProfitLossItem } from '../analysis/types';
-import { formatCurrency } from '../parser/format';
+import { formatCurrency } from '../parser';
 import { bookText } from '../strings/book';
 
 export type CellValue = string | number;
