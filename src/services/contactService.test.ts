@@ -135,6 +135,16 @@ describe('other webhooks', () => {
     expect(console.error).toHaveBeenCalledWith('响应错误内容:', 'missing field');
   });
 
+  it('a failure that quotes the address or the secret is logged without them', async () => {
+    const { service } = setUp({ webhookUrl: OTHER_URL, webhookSecret: SECRET }, [
+      new TypeError(`Failed to parse URL from ${OTHER_URL}`),
+    ]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('mail');
+    const echoed = setUp({ webhookUrl: OTHER_URL, webhookSecret: SECRET }, [{ status: 401, statusText: 'Unauthorized', body: `bad secret ${SECRET}` }]);
+    await expect(echoed.service.sendContactEmail(form)).resolves.toBe('mail');
+    // the afterEach check finds neither in the console
+  });
+
   it('a network failure ends in the e-mail', async () => {
     const { service, open } = setUp({ webhookUrl: OTHER_URL }, [new TypeError('Failed to fetch')]);
     await expect(service.sendContactEmail(form)).resolves.toBe('mail');

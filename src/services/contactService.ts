@@ -80,6 +80,19 @@ export class ContactService {
     }
   }
 
+  /** A failure text may quote the address (a malformed one, say): keep it and the secret out of logs. */
+  private scrub<T>(value: T): T | Error | string {
+    const hidden = [this.settings.webhookUrl, this.settings.webhookSecret].filter((v) => v !== '');
+    const clean = (text: string) => hidden.reduce((t, h) => t.split(h).join('[hidden]'), text);
+    if (value instanceof Error) {
+      if (clean(value.message) === value.message) return value;
+      const copy = new Error(clean(value.message));
+      copy.name = value.name;
+      return copy;
+    }
+    return typeof value === 'string' ? clean(value) : value;
+  }
+
   private isChatPlatform(url: string): boolean {
     return this.settings.chatDomains.some((d) => d !== '' && url.includes(d));
   }
@@ -113,13 +126,13 @@ export class ContactService {
       const response = await this.env.fetch(url, { method: 'POST', headers, body: JSON.stringify(body) });
       console.log(T.responseStatus, response.status, response.statusText);
       if (!response.ok) {
-        const text = await response.text();
+        const text = this.scrub(await response.text()) as string;
         console.error(T.responseError, text);
         throw new Error(`${T.webhookFailed}${response.status} ${response.statusText} - ${text}`);
       }
       const isJson = (response.headers.get('content-type') ?? '').includes('application/json');
       const answer: unknown = isJson ? await response.json() : await response.text();
-      console.log(T.webhookOk, answer);
+      console.log(T.webhookOk, this.scrub(answer));
       // The chat platform reports a bad token or body inside a success status.
       if (chat && answer && typeof answer === 'object' && 'code' in answer) {
         const { code, msg } = answer as { code: unknown; msg?: unknown };
@@ -128,8 +141,9 @@ export class ContactService {
         }
       }
     } catch (failure) {
-      console.error(T.webhookFailedLog, failure);
-      throw failure;
+      const safe = this.scrub(failure);
+      console.error(T.webhookFailedLog, safe);
+      throw safe;
     }
   }
 
