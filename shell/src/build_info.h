@@ -4,6 +4,9 @@ namespace zembrola::build {
 extern const char* const kProductName;
 extern const char* const kVersion;
 extern const char* const kIdentifier;
+extern const char* const kPackageName;
+extern const char* const kDescription;
+extern const char* const kAuthors;
 extern const char* const kUpdateEndpoint;
 extern const char* const kUpdatePublicKey;
 }  // namespace zembrola::build

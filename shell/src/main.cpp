@@ -1,5 +1,26 @@
-#include "build_info.h"
-#include "core/asset_table.h"
-#include "lib/page_scripts.h"
+// The program's entry: fills the compiled-in values and hands over to the shell's start-up.
+#include <cstddef>
+#include <cstdint>
 
-int main() { return zembrola::embeddedAssets().size() + zembrola::pageScripts().size() > 1000000 ? 1 : 0; }
+#include "build_info.h"
+#include "core/app_context.h"
+#include "lib/startup.h"
+
+extern const std::uint8_t kDefaultWindowIcon[];
+extern const std::size_t kDefaultWindowIconSize;
+
+int main(int argc, char** argv) {
+  zembrola::BuildValues values;
+  values.productName = zembrola::build::kProductName;
+  values.version = zembrola::build::kVersion;
+  values.identifier = zembrola::build::kIdentifier;
+  values.packageName = zembrola::build::kPackageName;
+  values.description = zembrola::build::kDescription;
+  values.authors = zembrola::build::kAuthors;
+  values.updateEndpoint = zembrola::build::kUpdateEndpoint;
+  values.updatePublicKey = zembrola::build::kUpdatePublicKey;
+  values.defaultIcon = {kDefaultWindowIcon, kDefaultWindowIconSize};
+  values.assets = zembrola::embeddedAssets();
+  // The process arguments configure nothing; only the program's own path is passed on.
+  return zembrola::run(argc > 0 ? argv[0] : "zembrola", values);
+}

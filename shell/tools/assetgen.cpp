@@ -40,7 +40,25 @@ static std::string cEscape(const std::string& s) {
   return out;
 }
 
+// --raw <file> <out.cpp> <symbol>: one file's bytes as a plain array (the window icon's pixels).
+static int writeRaw(const char* file, const char* outPath, const char* symbol) {
+  std::string bytes = readFile(file);
+  std::ostringstream out;
+  out << "// Generated from " << file << "; do not edit.\n#include <cstddef>\n#include <cstdint>\n";
+  out << "extern const std::uint8_t " << symbol << "[];\nextern const std::size_t " << symbol << "Size;\n";
+  out << "const std::uint8_t " << symbol << "[] = {";
+  for (size_t j = 0; j < bytes.size(); ++j) {
+    if (j % 24 == 0) out << "\n";
+    out << static_cast<unsigned>(static_cast<unsigned char>(bytes[j])) << ",";
+  }
+  out << "0};\nconst std::size_t " << symbol << "Size = " << bytes.size() << ";\n";
+  std::ofstream f(outPath, std::ios::binary);
+  f << out.str();
+  return f ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--raw") return writeRaw(argv[2], argv[3], argv[4]);
   if (argc != 3) {
     std::cerr << "usage: zembrola_assetgen <page-dir> <out.cpp>\n";
     return 2;
@@ -50,7 +68,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (fs::is_directory(root, ec)) {
     for (auto& e : fs::recursive_directory_iterator(root)) {
-      if (e.is_regular_file()) files.push_back(fs::relative(e.path(), root).generic_string());
+      if (e.is_regular_file()) files.push_back("/" + fs::relative(e.path(), root).generic_string());
     }
   } else {
     std::cerr << "zembrola_assetgen: warning: no page build at " << root << "\n";

@@ -7,7 +7,7 @@
 namespace zembrola {
 
 struct AssetEntry {
-  std::string_view path;  // relative to the page root, '/' separated, no leading slash
+  std::string_view path;  // rooted at "/", "/" separated ("/index.html")
   const unsigned char* data;
   std::size_t size;
 };

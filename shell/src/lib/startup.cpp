@@ -1,0 +1,262 @@
+#include "lib/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+#include "commands/register.h"
+#include "core/context_thread.h"
+#include "core/contract.h"
+#include "core/dispatcher.h"
+#include "core/shell_services.h"
+#include "lib/bridge.h"
+#include "lib/page_scripts.h"
+#include "lib/qt_app_handle.h"
+#include "lib/runtime.h"
+#include "lib/scheme_handler.h"
+#include "lib/single_instance.h"
+#include "lib/web_page.h"
+
+namespace zembrola {
+namespace {
+
+[[noreturn]] void fatal(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  std::_Exit(kExitFatal);
+}
+
+void fatalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  const QByteArray text = message.toLocal8Bit();
+  std::fprintf(stderr, "%s\n", text.constData());
+  if (type == QtFatalMsg) {
+    std::fflush(stderr);
+    std::_Exit(kExitFatal);
+  }
+}
+
+void installFatalHandlers() {
+  qInstallMessageHandler(fatalMessages);
+  std::set_terminate([]() {
+    std::string message = "fatal error on the main thread";
+    if (auto e = std::current_exception()) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::exception& ex) {
+        message = ex.what();
+      } catch (...) {
+      }
+    }
+    fatal(message);
+  });
+}
+
+// Remote debugging only when our own variable asks for it (tests); nothing else may switch it on.
+void configureRemoteDebugging() {
+  qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (!flags.isEmpty()) {
+    QList<QByteArray> kept;
+    for (const QByteArray& f : flags.split(' '))
+      if (!f.contains("remote-debugging") && !f.contains("remote-allow-origins")) kept << f;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", kept.join(' '));
+  }
+  const QByteArray port = qgetenv("ZEMBROLA_REMOTE_DEBUGGING_PORT");
+  bool ok = false;
+  const int value = port.toInt(&ok);
+  if (ok && value > 0 && value < 65536) qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:" + QByteArray::number(value));
+}
+
+QString dataDirectory() {
+  QString base = qEnvironmentVariable("XDG_DATA_HOME");
+  if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + "/.local/share";
+  return QDir(base).filePath("zembrola");
+}
+
+QString pageScriptSource() {
+  QFile channel(":/qtwebchannel/qwebchannel.js");
+  if (!channel.open(QIODevice::ReadOnly)) throw std::runtime_error("qwebchannel.js is missing from the Qt resources");
+  QString source = QString::fromUtf8(channel.readAll());
+  for (const PageScript& s : pageScripts()) {
+    source += "\n;\n";
+    source += QString::fromUtf8(s.source.data(), static_cast<qsizetype>(s.source.size()));
+  }
+  return source;
+}
+
+// The assembled shell: services, tables, profile, window and bridge.
+class Shell {
+ public:
+  explicit Shell(AppContext context) : context_(std::move(context)) {}
+
+  void build(const QString& dataDir) {
+    app_ = std::make_shared<QtAppHandle>(context_);
+    registerBuiltinCommands(commands_);
+    registerShellServices(services_);
+    registerNativeCommands(commands_, services_);
+
+    profile_ = new QWebEngineProfile(QStringLiteral("zembrola"), qApp);
+    profile_->setPersistentStoragePath(QDir(dataDir).filePath("profile"));
+    profile_->setCachePath(QDir(dataDir).filePath("cache"));
+    profile_->setHttpUserAgent(profile_->httpUserAgent() + " " + QString::fromStdString(contractMarker("userAgentMarker")) +
+                               "/" + QString::fromStdString(context_.metadata.version));
+    profile_->installUrlSchemeHandler(QByteArray::fromStdString(contractOriginScheme()),
+                                      new AssetSchemeHandler(context_.assets, profile_));
+    scriptSource_ = pageScriptSource();
+  }
+
+  void createWindows() {
+    const WindowSettings& w = context_.settings.windows.at(0);
+    view_ = new QWebEngineView();
+    view_->setAttribute(Qt::WA_DeleteOnClose);
+    auto* page = new ShellPage(profile_, [this](const QUrl& url) { openExternal(url); }, view_);
+    view_->setPage(page);
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("zembrola-bridge"));
+    script.setSourceCode(scriptSource_);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+
+    BridgeRouting routing{&commands_, &services_, &context_.authority, &runtime_, app_,
+                          std::make_shared<NamedWindow>(w.label)};
+    auto* bridge = new Bridge(routing, page, page);
+    auto* channel = new QWebChannel(page);
+    channel->registerObject(QString::fromStdString(contractTransport("webChannelObject")), bridge);
+    page->setWebChannel(channel, QWebEngineScript::MainWorld);
+
+    const QImage icon(context_.defaultIcon.data(), kDefaultIconSize, kDefaultIconSize, kDefaultIconSize * 4,
+                      QImage::Format_RGBA8888);
+    view_->setWindowIcon(QIcon(QPixmap::fromImage(icon.copy())));
+    view_->setWindowTitle(QString::fromStdString(w.title));
+    view_->setMinimumSize(w.minWidth, w.minHeight);
+    view_->resize(w.width, w.height);
+    if (w.center) {
+      if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(0, 0), view_->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        view_->move(frame.topLeft());
+      }
+    }
+    app_->setMainWindow(view_);
+    view_->setUrl(QUrl(QString::fromStdString(contractOriginUrl()) + QString::fromStdString(w.url)));
+    view_->show();
+  }
+
+  // The setup hook: starts the start-up title task and reports success.
+  void setup() {
+    std::shared_ptr<AppHandle> handle = app_;
+    // Waits 100 ms on a timer (holding no worker), then looks the window up and lets it go.
+    QTimer::singleShot(100, qApp, [this, handle]() {
+      runtime_.spawn([handle]() { (void)handle->window("main"); });
+    });
+  }
+
+  void raiseWindow() {
+    if (!view_) return;
+    if (view_->isMinimized()) view_->showNormal();
+    view_->show();
+    view_->raise();
+    view_->activateWindow();
+  }
+
+ private:
+  void openExternal(const QUrl& url) {
+    const std::string target = url.toString(QUrl::FullyEncoded).toStdString();
+    std::shared_ptr<AppHandle> handle = app_;
+    runtime_.spawn([handle, target]() {
+      if (auto failed = handle->opener().open(target)) std::fprintf(stderr, "%s\n", failed->c_str());
+    });
+  }
+
+  AppContext context_;
+  CommandTable commands_;
+  ServiceTable services_;
+  QtTaskRunner runtime_;
+  std::shared_ptr<QtAppHandle> app_;
+  QWebEngineProfile* profile_ = nullptr;
+  QString scriptSource_;
+  QPointer<QWebEngineView> view_;
+};
+
+}  // namespace
+
+int run(const char* programPath, const BuildValues& values) {
+  installFatalHandlers();
+  registerAppScheme();
+  configureRemoteDebugging();
+
+  // The context is made on a thread of its own with a large stack.
+  std::optional<AppContext> context;
+  const ThreadRun made = runOnOwnThread("gen-app-context", kContextStackBytes,
+                                        [&]() { context.emplace(createAppContext(values)); });
+  if (!made.started) fatal("unable to create thread with 8MiB stack: " + made.startError);
+  if (made.failure) {
+    std::string message = "unknown failure";
+    try {
+      std::rethrow_exception(made.failure);
+    } catch (const std::exception& e) {
+      message = e.what();
+    } catch (...) {
+    }
+    fatal(message + "\nthe generated application context failed during its creation");
+  }
+
+  int argc = 1;
+  char* argv[] = {const_cast<char*>(programPath), nullptr};
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(context->metadata.packageName));
+  QApplication::setApplicationDisplayName(QString::fromStdString(context->metadata.name));
+  QApplication::setApplicationVersion(QString::fromStdString(context->metadata.version));
+  QApplication::setQuitOnLastWindowClosed(true);
+
+  const QString dataDir = dataDirectory();
+  if (!QDir().mkpath(dataDir)) fatal("error while running the application: cannot create " + dataDir.toStdString());
+
+  SingleInstance instance(dataDir);
+  const int waitMs = qEnvironmentVariableIsSet("ZEMBROLA_WAIT_FOR_LOCK") ? 15000 : 0;
+  if (!instance.acquire(waitMs)) {
+    // Another process runs on the same storage: bring its window forward instead of a second one.
+    instance.signalRunning();
+    return 0;
+  }
+
+  Shell shell(std::move(*context));
+  try {
+    shell.build(dataDir);
+  } catch (const std::exception& e) {
+    fatal(std::string("error while running the application: ") + e.what());
+  }
+  instance.onActivationRequest([&shell]() { shell.raiseWindow(); });
+
+  // Once the event loop runs: the window, then the setup hook.
+  QTimer::singleShot(0, &application, [&shell]() {
+    try {
+      shell.createWindows();
+      shell.setup();
+    } catch (const std::exception& e) {
+      fatal(std::string("Failed to setup app: ") + e.what());
+    }
+  });
+  return application.exec();
+}
+
+}  // namespace zembrola

@@ -1,0 +1,42 @@
+#pragma once
+// The page of window `main`: it stays on the embedded origin. Navigation elsewhere is refused, and
+// web, mail and phone addresses go to the system opener instead (new windows included).
+#include <QWebEnginePage>
+#include <functional>
+
+namespace zembrola {
+
+using ExternalOpen = std::function<void(const QUrl&)>;
+
+// Whether the system opener takes this address (http, https, mailto, tel).
+bool isExternalAddress(const QUrl& url);
+
+class ShellPage final : public QWebEnginePage {
+  Q_OBJECT
+ public:
+  ShellPage(QWebEngineProfile* profile, ExternalOpen openExternal, QObject* parent = nullptr)
+      : QWebEnginePage(profile, parent), openExternal_(std::move(openExternal)) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  QWebEnginePage* createWindow(WebWindowType type) override;
+
+ private:
+  ExternalOpen openExternal_;
+};
+
+// A page that exists only to catch the address a new-window request goes to, then goes away.
+class PopupCatcher final : public QWebEnginePage {
+  Q_OBJECT
+ public:
+  PopupCatcher(QWebEngineProfile* profile, ExternalOpen openExternal, QObject* parent = nullptr);
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+ private:
+  ExternalOpen openExternal_;
+  bool handled_ = false;
+};
+
+}  // namespace zembrola

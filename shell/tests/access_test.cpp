@@ -1,0 +1,237 @@
+// The access list of window `main`, the refusal text, and the file service's scope.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/access.h"
+#include "core/shell_services.h"
+#include "fake_app.h"
+
+namespace zembrola {
+namespace {
+
+using testing::FakeApp;
+using testing::RecordingResponder;
+
+const AccessAuthority& authority() {
+  static const AccessAuthority a = AccessAuthority::resolve(mainCapability());
+  return a;
+}
+
+const CallOrigin kOurPage{"main", "main", true};
+
+TEST(AccessList, HoldsTheResolvedNamesAndEntries) {
+  size_t entries = 0;
+  for (const auto& [wire, list] : authority().allowedCommands()) entries += list.size();
+  EXPECT_EQ(authority().allowedCommands().size(), 105u);
+  EXPECT_EQ(entries, 108u);
+  EXPECT_EQ(authority().allowedCommands().at("plugin:dialog|save").size(), 2u);
+  EXPECT_EQ(authority().allowedCommands().at("plugin:updater|check").size(), 2u);
+  EXPECT_TRUE(authority().deniedCommands().empty());
+}
+
+class Passes : public ::testing::TestWithParam<std::string> {};
+TEST_P(Passes, FromOurPage) { EXPECT_TRUE(authority().allows(GetParam(), kOurPage)) << GetParam(); }
+INSTANTIATE_TEST_SUITE_P(Wires, Passes,
+                         ::testing::Values("plugin:dialog|save", "plugin:fs|write_file", "plugin:dialog|message",
+                                           "plugin:dialog|confirm", "plugin:updater|check",
+                                           "plugin:updater|download_and_install", "plugin:shell|open",
+                                           "plugin:app|version", "plugin:app|name", "plugin:fs|read_text_file",
+                                           "plugin:clipboard-manager|read_text",
+                                           "plugin:clipboard-manager|write_text", "plugin:window|title",
+                                           "plugin:path|join", "plugin:event|listen"));
+
+class Refused : public ::testing::TestWithParam<std::string> {};
+TEST_P(Refused, EvenFromOurPage) { EXPECT_FALSE(authority().allows(GetParam(), kOurPage)) << GetParam(); }
+INSTANTIATE_TEST_SUITE_P(Wires, Refused,
+                         ::testing::Values("plugin:process|restart", "plugin:shell|execute", "plugin:opener|open_url",
+                                           "plugin:fs|read_file", "plugin:fs|mkdir", "plugin:fs|remove",
+                                           "plugin:clipboard-manager|read_image", "plugin:Dialog|save",
+                                           "plugin:dialog|Save", "PLUGIN:dialog|save", "plugin:dialog|save ",
+                                           "plugin:core:app|version", "plugin:window|set_title", "plugin:http|fetch",
+                                           "get_app_version"));
+
+TEST(AccessList, OnlyWindowMainShowingTheEmbeddedPage) {
+  EXPECT_FALSE(authority().allows("plugin:dialog|save", CallOrigin{"other", "other", true}));
+  EXPECT_FALSE(authority().allows("plugin:dialog|save", CallOrigin{"mainx", "mainx", true}));
+  EXPECT_FALSE(authority().allows("plugin:dialog|save", CallOrigin{"main", "main", false}));
+}
+
+TEST(AccessList, RefusalTextNamesTheWire) {
+  EXPECT_EQ(notAllowedText("plugin:process|restart"), "Command plugin:process|restart not allowed by ACL");
+}
+
+TEST(AccessList, WrongIdentifiersFailTheResolution) {
+  AccessCapability c = mainCapability();
+  c.permissions.push_back("fs:allow-everything");
+  EXPECT_THROW(AccessAuthority::resolve(c), AccessDataError);
+  c = mainCapability();
+  c.permissions.push_back("nocolon");
+  EXPECT_THROW(AccessAuthority::resolve(c), AccessDataError);
+  c = mainCapability();
+  c.windows = {""};
+  EXPECT_THROW(AccessAuthority::resolve(c), AccessDataError);
+}
+
+TEST(LabelPattern, Globs) {
+  EXPECT_TRUE(labelMatches("main", "main"));
+  EXPECT_FALSE(labelMatches("main", "Main"));
+  EXPECT_TRUE(labelMatches("ma*", "main"));
+  EXPECT_TRUE(labelMatches("m?in", "main"));
+  EXPECT_FALSE(labelMatches("m?in", "mainn"));
+}
+
+// Service calls through the check.
+struct ServiceCall {
+  std::shared_ptr<FakeApp> app = std::make_shared<FakeApp>();
+  ServiceTable services;
+  InlineTaskRunner runtime;
+  ServiceCall() { registerShellServices(services); }
+
+  CommandReply run(const std::string& wire, CommandBody body, Json headers = Json::object(),
+                   CallOrigin origin = kOurPage) {
+    auto responder = std::make_shared<RecordingResponder>();
+    CommandRequest r = testing::makeRequest(wire, std::move(body), app, responder);
+    r.headers = std::move(headers);
+    handleServiceCall(authority(), services, runtime, std::move(r), origin);
+    EXPECT_EQ(responder->replies.size(), 1u) << wire;
+    return responder->replies.at(0);
+  }
+};
+
+TEST(ServiceCalls, RefusedBeforeAnyServiceRuns) {
+  ServiceCall s;
+  const CommandReply r = s.run("plugin:process|restart", CommandBody::fromJson(Json::object()));
+  EXPECT_EQ(r.error, "Command plugin:process|restart not allowed by ACL");
+  const CommandReply other = s.run("plugin:dialog|save", CommandBody::fromJson({{"options", nullptr}}),
+                                   Json::object(), CallOrigin{"main", "main", false});
+  EXPECT_EQ(other.error, "Command plugin:dialog|save not allowed by ACL");
+  EXPECT_TRUE(s.app->dialogsFake.saveRequests.empty());
+}
+
+TEST(ServiceCalls, AllowedButNotBuiltSaysSo) {
+  ServiceCall s;
+  EXPECT_EQ(s.run("plugin:updater|check", CommandBody::fromJson(Json::object())).error,
+            "plugin:updater|check is not available in this build");
+}
+
+TEST(ServiceCalls, AppVersionAndName) {
+  ServiceCall s;
+  EXPECT_EQ(s.run("plugin:app|version", {}).json, "\"3.1.5\"");
+  EXPECT_EQ(s.run("plugin:app|name", {}).json, "\"Zembrola\"");
+}
+
+TEST(ServiceCalls, SaveDialogReadsSettingsTolerantly) {
+  ServiceCall s;
+  s.app->dialogsFake.answer = std::nullopt;
+  Json options = {{"defaultPath", "bets 2024.xlsx"},
+                  {"filters", Json::array({Json{{"name", "Excel"}, {"extensions", {"xlsx", 3, nullptr, "xls"}}},
+                                           Json{{"name", 7}, {"extensions", {"x"}}}, Json("junk"),
+                                           Json{{"name", "All"}, {"extensions", Json::array()}}})}};
+  EXPECT_EQ(s.run("plugin:dialog|save", CommandBody::fromJson({{"options", options}})).json, "null");
+  ASSERT_EQ(s.app->dialogsFake.saveRequests.size(), 1u);
+  const SaveDialogRequest& req = s.app->dialogsFake.saveRequests[0];
+  EXPECT_EQ(req.proposedName, "bets 2024.xlsx");
+  ASSERT_EQ(req.filters.size(), 2u);
+  EXPECT_EQ(req.filters[0].extensions, (std::vector<std::string>{"xlsx", "xls"}));
+  EXPECT_TRUE(req.filters[1].extensions.empty());
+}
+
+TEST(ServiceCalls, MessageAndConfirm) {
+  ServiceCall s;
+  EXPECT_EQ(s.run("plugin:dialog|message", CommandBody::fromJson({{"message", "<b>1</b>"}})).json, "null");
+  s.app->dialogsFake.confirmAnswer = false;
+  EXPECT_EQ(s.run("plugin:dialog|confirm", CommandBody::fromJson({{"message", "sure?"}})).json, "false");
+  EXPECT_EQ(s.app->dialogsFake.messages, (std::vector<std::string>{"<b>1</b>", "sure?"}));
+}
+
+class ShellOpen : public ::testing::TestWithParam<std::pair<std::string, bool>> {};
+TEST_P(ShellOpen, OnlyWebMailAndPhoneAddresses) {
+  EXPECT_EQ(shellOpenAllowed(GetParam().first), GetParam().second) << GetParam().first;
+}
+INSTANTIATE_TEST_SUITE_P(Addresses, ShellOpen,
+                         ::testing::Values(std::pair{"https://example.com/x", true}, std::pair{"http://a.b", true},
+                                           std::pair{"mailto:me@example.com", true}, std::pair{"tel:12345", true},
+                                           std::pair{"https://", false}, std::pair{"https://a", false},
+                                           std::pair{"file:///etc/passwd", false}, std::pair{"/usr/bin/x", false},
+                                           std::pair{"javascript:alert(1)", false}, std::pair{"HTTPS://a.b", false},
+                                           std::pair{" https://a.b", false}));
+
+TEST(ServiceCalls, ShellOpenHandsTheAddressToTheOpenerOnce) {
+  ServiceCall s;
+  EXPECT_EQ(s.run("plugin:shell|open", CommandBody::fromJson({{"path", "https://example.com/a b"}})).json, "null");
+  EXPECT_EQ(s.run("plugin:shell|open", CommandBody::fromJson({{"path", "file:///etc"}})).error,
+            "address not allowed to open: file:///etc");
+  EXPECT_EQ(s.app->openerFake.opened, (std::vector<std::string>{"https://example.com/a b"}));
+}
+
+TEST(ServiceCalls, Clipboard) {
+  ServiceCall s;
+  EXPECT_FALSE(s.run("plugin:clipboard-manager|read_text", {}).ok);
+  EXPECT_EQ(s.run("plugin:clipboard-manager|write_text", CommandBody::fromJson({{"text", "号码"}})).json, "null");
+  EXPECT_EQ(s.run("plugin:clipboard-manager|read_text", {}).json, "\"号码\"");
+}
+
+// The file service writes only where the save dialog pointed, and replaces the file whole.
+class FileScopeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("zembrola-scope-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    target = (dir / "报表 1.xlsx").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  CommandReply write(const std::string& encodedPath, Bytes bytes) {
+    return s.run("plugin:fs|write_file", CommandBody::fromBytes(std::move(bytes)), Json{{"path", encodedPath}});
+  }
+  static std::string encode(const std::string& p) {
+    std::string out;
+    for (unsigned char c : p) {
+      if (isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') out += static_cast<char>(c);
+      else {
+        char buf[4];
+        snprintf(buf, sizeof buf, "%%%02X", c);
+        out += buf;
+      }
+    }
+    return out;
+  }
+  std::string read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  ServiceCall s;
+  std::filesystem::path dir;
+  std::string target;
+};
+
+TEST_F(FileScopeTest, OnlyTheGrantedPath) {
+  EXPECT_EQ(write(encode(target), {'a'}).error, "forbidden path: " + target);
+  EXPECT_FALSE(std::filesystem::exists(target));
+
+  s.app->dialogsFake.answer = target;
+  EXPECT_EQ(s.run("plugin:dialog|save", CommandBody::fromJson({{"options", Json::object()}})).json,
+            Json(target).dump());
+  EXPECT_TRUE(write(encode(target), {'n', 'e', 'w'}).ok);
+  EXPECT_EQ(read(target), "new");
+  EXPECT_TRUE(write(encode(target), {'2'}).ok);  // replaced whole, not appended or overlaid
+  EXPECT_EQ(read(target), "2");
+
+  const std::string sibling = (dir / "other.xlsx").string();
+  EXPECT_EQ(write(encode(sibling), {'x'}).error, "forbidden path: " + sibling);
+}
+
+TEST_F(FileScopeTest, RefusesNulRelativeAndBadBodies) {
+  s.app->fileScope().allow(target);
+  EXPECT_EQ(write(encode(target) + "%00x", {'x'}).error, "the file path contains a NUL byte");
+  EXPECT_EQ(write("relative/path.xlsx", {'x'}).error, "the file path is not absolute");
+  EXPECT_EQ(write("%E4%", {'x'}).error, "the file path header is not valid percent-encoded UTF-8");
+  EXPECT_EQ(s.run("plugin:fs|write_file", CommandBody::fromJson({{"contents", "x"}}), Json{{"path", encode(target)}}).error,
+            "the file contents must be sent as a byte body");
+  EXPECT_EQ(s.run("plugin:fs|write_file", CommandBody::fromBytes({'x'})).error, "the file path header is missing");
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+}  // namespace
+}  // namespace zembrola
