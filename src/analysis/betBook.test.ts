@@ -159,12 +159,12 @@ describe('reset', () => {
 describe('high-amount alerts', () => {
   it('orders items by amount, ties by ascending number', () => {
     const { book, view } = makeBook();
-    book.handleBetsUpdate([bet(30, 1500), bet(8, 1500), bet(2, 2000), bet(4, 999)]);
+    book.handleBetsUpdate([bet(30, 2000), bet(8, 1500), bet(4, 999), bet(2, 1000), bet(2, 500)]);
     book.handleConfirmBets();
     expect(view().alertNumbers).toEqual([
-      { number: 2, amount: 2000 },
+      { number: 30, amount: 2000 },
+      { number: 2, amount: 1500 },
       { number: 8, amount: 1500 },
-      { number: 30, amount: 1500 },
     ]);
     expect(view().isHighAmountAlertOpen).toBe(true);
   });
@@ -274,7 +274,7 @@ describe('export and feedback', () => {
     const form = { wechat: '', email: 'a@b.c', subject: 's', message: 'm' };
     await expect(book.handleContactSubmit(form)).rejects.toBe('offline');
     expect(log.error).toHaveBeenCalledWith('联系表单发送失败:', 'offline');
-    await book.handleContactSubmit(form);
+    await expect(book.handleContactSubmit(form)).resolves.toBe('webhook');
     expect(log.log).toHaveBeenCalledWith('联系表单发送成功:', form);
   });
 });

@@ -57,10 +57,10 @@ export interface BookStore {
   clearTodayData(odds?: number): void;
 }
 
-export interface BetBookDeps<Form = unknown> {
+export interface BetBookDeps<Form = unknown, Reply = unknown> {
   store: BookStore;
   exportToExcel?: (result: AnalysisResult) => Promise<void>;
-  sendContact?: (form: Form) => Promise<unknown>;
+  sendContact?: (form: Form) => Promise<Reply>;
   /** The page's modal message (the shell turns it into its native dialog). */
   showMessage?: (text: string) => void;
   now?: () => number;
@@ -95,15 +95,15 @@ function sumTotal(bets: readonly ParsedBet[], adjustments: readonly AdjustmentRe
   return total;
 }
 
-export class BetBook<Form = unknown> {
+export class BetBook<Form = unknown, Reply = unknown> {
   private state: BetBookState = initialBetBookState();
   private view: BetBookView;
   private readonly listeners = new Set<() => void>();
   private readonly analyze = createAnalysisCache();
-  private readonly deps: Required<Omit<BetBookDeps<Form>, 'exportToExcel' | 'sendContact'>> &
-    Pick<BetBookDeps<Form>, 'exportToExcel' | 'sendContact'>;
+  private readonly deps: Required<Omit<BetBookDeps<Form, Reply>, 'exportToExcel' | 'sendContact'>> &
+    Pick<BetBookDeps<Form, Reply>, 'exportToExcel' | 'sendContact'>;
 
-  constructor(deps: BetBookDeps<Form>) {
+  constructor(deps: BetBookDeps<Form, Reply>) {
     this.deps = {
       now: () => Date.now(),
       log: console,
@@ -214,12 +214,13 @@ export class BetBook<Form = unknown> {
     }
   };
 
-  /** Sends the feedback form; a failure is logged and passed on to the form. */
-  handleContactSubmit = async (form: Form): Promise<void> => {
+  /** Sends the feedback form and answers the sender's reply; a failure is logged and passed on. */
+  handleContactSubmit = async (form: Form): Promise<Reply | undefined> => {
     const { log, sendContact } = this.deps;
     try {
-      await sendContact?.(form);
+      const reply = await sendContact?.(form);
       log.log(bookText.log.contactSent, form);
+      return reply;
     } catch (error) {
       log.error(bookText.log.contactFailed, error);
       throw error;

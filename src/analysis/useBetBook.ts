@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import type { RefObject } from 'react';
 import { useExcelExport } from '../export/useExcelExport';
 import { contactService, invokeCommand, platformService } from '../services';
-import type { ContactFormData } from '../services';
+import type { ContactChannel, ContactFormData } from '../services';
 import { useDailyData } from '../storage/useDailyData';
 import { bookText } from '../strings/book';
 import { BetBook } from './betBook';
@@ -21,7 +21,7 @@ export interface UseBetBookOptions {
   onSaveFailed?: (message: string) => void;
 }
 
-type Book = BetBook<ContactFormData>;
+type Book = BetBook<ContactFormData, ContactChannel>;
 
 export interface BetBookHook extends BetBookView {
   handleBetsUpdate: Book['handleBetsUpdate'];
@@ -55,7 +55,7 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
 
   const [book] = useState(
     (): Book =>
-      new BetBook<ContactFormData>({
+      new BetBook<ContactFormData, ContactChannel>({
         store: { updateBets: daily.updateBets, clearTodayData: daily.clearTodayData },
         exportToExcel: (result) => exportRef.current(result),
         sendContact: (form) => contactService.sendContactEmail(form),
