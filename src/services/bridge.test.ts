@@ -71,6 +71,23 @@ describe('Channel', () => {
     expect(seen).toEqual(['a', 'b']);
   });
 
+  it('goes on in order after a handler that throws', async () => {
+    const seen: string[] = [];
+    const reported: unknown[] = [];
+    const onError = (e: unknown) => { reported.push(e); };
+    process.on('uncaughtException', onError);
+    const channel = new Channel<string>((m) => {
+      seen.push(m);
+      if (m === 'a') throw new Error('handler');
+    });
+    channel.receive({ index: 1, message: 'b' });
+    channel.receive({ index: 0, message: 'a' });
+    expect(seen).toEqual(['a', 'b']);
+    await new Promise((r) => setTimeout(r, 0));
+    process.off('uncaughtException', onError);
+    expect(reported).toHaveLength(1);
+  });
+
   it('ignores a repeated index', () => {
     const { channel, seen } = collect();
     channel.receive({ index: 0, message: 'a' });

@@ -34,7 +34,14 @@ export class Channel<T = unknown> {
       const message = this.held.get(this.nextIndex) as T;
       this.held.delete(this.nextIndex);
       this.nextIndex += 1;
-      this.onmessage(message);
+      try {
+        this.onmessage(message);
+      } catch (failure) {
+        // A throwing handler must not hold back the messages after it; report it apart.
+        queueMicrotask(() => {
+          throw failure;
+        });
+      }
     }
     if (this.endIndex !== undefined && this.nextIndex >= this.endIndex) this.close();
   }
