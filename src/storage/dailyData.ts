@@ -1,5 +1,5 @@
 // The day's record: its key, its shape, and how a stored value is read back.
-import { validateOdds } from '../parser/validators';
+import { validateOdds } from '../parser';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 
 export const DAILY_KEY_PREFIX = 'lottery_daily_data_';
