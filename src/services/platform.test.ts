@@ -130,7 +130,7 @@ describe('PlatformService', () => {
       const error = vi.spyOn(console, 'error').mockImplementation(() => {});
       const service = inShell(); // the shell writes only where the save dialog pointed
       await expect(service.writeFile({ filePath: '/etc/passwd', data: 'x' })).resolves.toBe(false);
-      expect(error).toHaveBeenCalledWith('写入文件失败:', 'Command plugin:fs|write_file not allowed by ACL');
+      expect(error).toHaveBeenCalledWith('写入文件失败:', 'forbidden path: /etc/passwd');
     });
 
     it.each([

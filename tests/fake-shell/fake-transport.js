@@ -32,6 +32,11 @@
     W.appVersion.wire, W.appName.wire,
   ];
   const knownServices = Object.keys(W).map(function (k) { return W[k].wire; });
+  // The shell's own texts for these refusals (shell/src/core/shell_texts.h).
+  const FS_PATH_MISSING = 'the file path header is missing';
+  const FS_PATH_FORBIDDEN = 'forbidden path: ';
+  const OPEN_REFUSED = 'address not allowed to open: ';
+  const OPENABLE = /^((mailto:\w+)|(tel:\w+)|(https?:\/\/\w+)).+/;
 
   const state = {
     answers: Object.assign({}, config.answers || {}),
@@ -110,9 +115,9 @@
           return state.confirm;
         case W.fsWriteFile.wire: {
           const headers = call.headers || {};
-          if (headers.path === undefined) throw { fail: rejections.missingKey(cmd, 'path') };
+          if (headers.path === undefined) throw { fail: FS_PATH_MISSING };
           const path = decodeURIComponent(headers.path);
-          if (state.fsScope === 'dialog' && path !== state.lastSavePath) throw { fail: rejections.notAllowed(cmd) };
+          if (state.fsScope === 'dialog' && path !== state.lastSavePath) throw { fail: FS_PATH_FORBIDDEN + path };
           files[path] = call.bytes || '';
           return null;
         }
@@ -126,6 +131,9 @@
           sendChannel(channel, state.downloadEvents);
           return null;
         }
+        case W.shellOpen.wire:
+          if (!OPENABLE.test(String(args.path))) throw { fail: OPEN_REFUSED + String(args.path) };
+          return null;
         case W.appVersion.wire:
           return state.appVersion;
         case W.appName.wire:
