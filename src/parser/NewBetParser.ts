@@ -1,0 +1,182 @@
+// The parse loop and the parser facade every caller uses.
+import type { ParsedBet, ValidationError } from '../types';
+import { parserText as t } from './messages';
+import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
+import { ParseContext } from './ParseContext';
+import { RegexCache } from './RegexCache';
+import type { BaseStrategy } from './strategies/BaseStrategy';
+import { causeText } from './strategies/BaseStrategy';
+import { DEFAULT_STRATEGY_FACTORIES } from './strategies/defaultStrategies';
+import { strategyRegistry, type StrategyRegistry } from './StrategyRegistry';
+import type { ParseResult, ParserConfig, StrategyResult } from './types';
+
+export const PARSER_DEFAULT_CONFIG: ParserConfig = {
+  odds: 48, strictMode: false, debugMode: false, maxDepth: 10, aggregateBets: false,
+};
+
+/** Bets merged per number in order of first appearance; differing types joined sorted with "+". */
+export function aggregateBets(bets: readonly ParsedBet[]): ParsedBet[] {
+  const merged = new Map<number, ParsedBet>();
+  for (const bet of bets) {
+    const copy = merged.get(bet.number);
+    if (!copy) {
+      merged.set(bet.number, { ...bet });
+      continue;
+    }
+    copy.amount += bet.amount;
+    if (bet.type !== copy.type) copy.type = [copy.type, bet.type].sort().join('+');
+  }
+  return [...merged.values()];
+}
+
+export interface NewBetParserOptions {
+  /** Defaults to the page's one registry; tests pass their own. */
+  registry?: StrategyRegistry;
+  batcher?: MetricsBatchManager;
+}
+
+export class NewBetParser {
+  private readonly config: ParserConfig;
+  private readonly registry: StrategyRegistry;
+  private readonly batcher: MetricsBatchManager;
+
+  constructor(config: Partial<ParserConfig> = {}, options: NewBetParserOptions = {}) {
+    this.config = { ...PARSER_DEFAULT_CONFIG, ...config };
+    this.registry = options.registry ?? strategyRegistry;
+    this.batcher = options.batcher ?? defaultBatcher;
+    if (this.registry.size === 0) this.registerDefaultStrategies();
+    RegexCache.precompileCommonPatterns();
+  }
+
+  registerDefaultStrategies(): void {
+    try {
+      for (const make of DEFAULT_STRATEGY_FACTORIES) this.registry.register(make());
+    } catch (error) {
+      console.error('[NewBetParser] 注册默认策略失败:', error);
+    }
+  }
+
+  async parseBets(text: string, overrides: Partial<ParserConfig> = {}): Promise<ParseResult> {
+    const config = { ...this.config, ...overrides };
+    const context = new ParseContext(text, config);
+    try {
+      await this.parseWithStrategies(context);
+      const bets = config.aggregateBets ? aggregateBets(context.parsedBets) : context.getAllResults();
+      const errors = [...context.getAllErrors(), ...context.validateResults()];
+      const statistics = context.getStatistics();
+      this.batcher.flush();
+      return { bets, errors, statistics, ...(config.debugMode ? { debugReport: context.generateDebugReport() } : {}) };
+    } catch (error) {
+      return {
+        bets: [],
+        errors: [{ field: 'parser', message: t.parserInternal(causeText(error)) }],
+        statistics: context.getStatistics(),
+        ...(config.debugMode ? { debugReport: context.generateDebugReport() } : {}),
+      };
+    }
+  }
+
+  /**
+   * Passes over the remaining text. In each pass the applicable strategies are tried in order
+   * and the first that consumes something is taken; one that consumes nothing does not end
+   * the parse while a later one can. Only when none makes progress is the first one's result
+   * kept and the loop ended. An error a strategy already reported for the same text in an
+   * earlier pass is not reported again.
+   */
+  async parseWithStrategies(context: ParseContext): Promise<void> {
+    const limit = context.config.maxDepth;
+    const reported = new Map<string, number>();
+    let passes = 0;
+    while (context.hasRemainingInput() && passes < limit) {
+      const before = context.remainingInput;
+      const applicable = this.registry.getApplicableStrategies(context);
+      if (applicable.length === 0) {
+        if (context.config.debugMode) console.log(`[NewBetParser] 没有策略可以处理剩余输入: "${before}"`);
+        break;
+      }
+      let accepted: { name: string; result: StrategyResult } | null = null;
+      let firstStill: { name: string; result: StrategyResult } | null = null;
+      for (const strategy of applicable) {
+        const outcome = await this.tryStrategy(strategy, context);
+        if (!outcome) continue;
+        if (outcome.result.remainingInput.trim() !== before) {
+          accepted = outcome;
+          break;
+        }
+        firstStill ??= outcome;
+      }
+      const taken = accepted ?? firstStill;
+      if (!taken) break;
+      context.addResults({ ...taken.result, errors: newErrors(taken.name, taken.result.errors, reported) }, taken.name);
+      if (!accepted || context.remainingInput === before) break;
+      passes++;
+    }
+    if (passes >= limit) context.errors.push({ field: 'depth', message: t.depthReached(limit) });
+  }
+
+  private async tryStrategy(strategy: BaseStrategy, context: ParseContext): Promise<{ name: string; result: StrategyResult } | null> {
+    try {
+      const execution = await this.registry.executeStrategy(strategy.name, context);
+      return execution.success && execution.result ? { name: strategy.name, result: execution.result } : null;
+    } catch {
+      return null;
+    }
+  }
+
+  validateInput(text: string): { isValid: boolean; supportedFormats: string[] } {
+    const context = new ParseContext(text, this.config);
+    const strategies = this.registry.getApplicableStrategies(context);
+    return { isValid: strategies.length > 0, supportedFormats: strategies.map((s) => s.description) };
+  }
+
+  aggregateBets(bets: readonly ParsedBet[]): ParsedBet[] {
+    return aggregateBets(bets);
+  }
+
+  registerStrategy(strategy: BaseStrategy): void {
+    this.registry.register(strategy);
+  }
+
+  unregisterStrategy(name: string): boolean {
+    return this.registry.unregister(name);
+  }
+
+  getRegisteredStrategies(): BaseStrategy[] {
+    return this.registry.getAllStrategies();
+  }
+
+  getStrategyMetrics() {
+    return this.registry.getAllMetrics();
+  }
+
+  getConflictReport() {
+    return this.registry.getConflictReport();
+  }
+
+  resetMetrics(): void {
+    this.registry.resetMetrics();
+  }
+
+  getStatus() {
+    return this.registry.getStatus();
+  }
+}
+
+/**
+ * Drops the errors that this strategy already reported in earlier passes (one fault, one
+ * error), keeping genuine repeats within the pass beyond what was reported before.
+ */
+function newErrors(name: string, errors: ValidationError[], reported: Map<string, number>): ValidationError[] {
+  const inPass = new Map<string, number>();
+  const kept = errors.filter((error) => {
+    const key = `${name}\u0000${error.field}\u0000${error.message}`;
+    const seen = (inPass.get(key) ?? 0) + 1;
+    inPass.set(key, seen);
+    return seen > (reported.get(key) ?? 0);
+  });
+  for (const [key, count] of inPass) reported.set(key, Math.max(count, reported.get(key) ?? 0));
+  return kept;
+}
+
+/** Made when the module loads, so the page's registry holds the default strategies before anything parses. */
+export const defaultBetParser = new NewBetParser();

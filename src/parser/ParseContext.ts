@@ -1,0 +1,148 @@
+// The state of one parse: what is left of the text, what was found, and the result check.
+import type { ParsedBet, ValidationError } from '../types';
+import { parserText as t } from './messages';
+import type { ParseDebugReport, ParseStatistics, ParserConfig, StrategyResult } from './types';
+import { ZODIAC_SIGNS } from './zodiac';
+
+/** Defaults of a context made without a configuration (the registry's overlap check). */
+export const CONTEXT_DEFAULT_CONFIG: ParserConfig = {
+  odds: 48, strictMode: false, debugMode: false, maxDepth: 10, aggregateBets: true,
+};
+
+// Left-over text holding a digit or a sign may be a bet the formats did not read.
+const MAY_HOLD_BET = new RegExp(`[0-9０-９${ZODIAC_SIGNS}]`);
+
+export class ParseContext {
+  readonly originalInput: string;
+  remainingInput: string;
+  readonly parsedBets: ParsedBet[] = [];
+  readonly errors: ValidationError[] = [];
+  readonly config: ParserConfig;
+  readonly timestamp: number;
+  readonly processedInputs = new Set<string>();
+  readonly strategyHistory: string[] = [];
+
+  constructor(text: string, config: Partial<ParserConfig> = {}, timestamp: number = Date.now()) {
+    this.originalInput = text.trim();
+    this.remainingInput = this.originalInput;
+    this.config = { ...CONTEXT_DEFAULT_CONFIG, ...config };
+    this.timestamp = timestamp;
+  }
+
+  addResults(result: StrategyResult, strategyName: string): void {
+    this.parsedBets.push(...result.bets);
+    this.errors.push(...result.errors);
+    this.updateRemainingInput(result.remainingInput);
+    this.strategyHistory.push(strategyName);
+    if (this.config.debugMode) {
+      console.log(`[ParseContext] 策略 ${strategyName} 处理完成:`, {
+        解析出投注数量: result.bets.length,
+        错误数量: result.errors.length,
+        剩余输入长度: result.remainingInput.length,
+        是否完全匹配: result.isComplete,
+      });
+    }
+  }
+
+  updateRemainingInput(text: string): void {
+    const trimmed = text.trim();
+    if (trimmed === this.remainingInput) this.processedInputs.add(trimmed);
+    this.remainingInput = trimmed;
+  }
+
+  isInputProcessed(text: string): boolean {
+    return this.processedInputs.has(text.trim());
+  }
+
+  hasRemainingInput(): boolean {
+    return this.remainingInput !== '' && !this.processedInputs.has(this.remainingInput);
+  }
+
+  getAllResults(): ParsedBet[] {
+    return [...this.parsedBets];
+  }
+
+  getAllErrors(): ValidationError[] {
+    return [...this.errors];
+  }
+
+  getStrategyHistory(): string[] {
+    return [...this.strategyHistory];
+  }
+
+  getProgress(): number {
+    const total = this.originalInput.length;
+    if (total === 0) return 1;
+    return Math.max(0, (total - this.remainingInput.length) / total);
+  }
+
+  getStatistics(): ParseStatistics {
+    const bets = this.parsedBets;
+    const totalAmount = bets.reduce((sum, bet) => sum + bet.amount, 0);
+    return {
+      totalBets: bets.length,
+      uniqueNumbers: new Set(bets.map((bet) => bet.number)).size,
+      totalAmount,
+      averageAmount: bets.length > 0 ? totalAmount / bets.length : 0,
+      errorCount: this.errors.length,
+      progress: this.getProgress(),
+      strategiesUsed: new Set(this.strategyHistory).size,
+      processingTime: Date.now() - this.timestamp,
+    };
+  }
+
+  /**
+   * Duplicate ids, numbers outside 1..49, amounts not above 0, and left-over text: in strict
+   * mode any unprocessed rest; in every mode a rest that holds a digit or a sign, because
+   * dropping it silently would understate the exposure.
+   */
+  validateResults(): ValidationError[] {
+    const errors: ValidationError[] = [];
+    const seen = new Set<string>();
+    for (const bet of this.parsedBets) {
+      if (!bet.id) continue;
+      if (seen.has(bet.id)) errors.push({ field: 'id', message: t.duplicateId(bet.id) });
+      seen.add(bet.id);
+    }
+    for (const bet of this.parsedBets) {
+      if (bet.number < 1 || bet.number > 49) errors.push({ field: 'number', message: t.numberOutOfValidRange(bet.number) });
+    }
+    for (const bet of this.parsedBets) {
+      if (bet.amount <= 0) errors.push({ field: 'amount', message: t.amountMustBePositive(bet.amount) });
+    }
+    const rest = this.remainingInput;
+    const strictRest = this.config.strictMode && this.hasRemainingInput();
+    if (rest !== '' && (strictRest || MAY_HOLD_BET.test(rest))) {
+      errors.push({ field: 'input', message: t.unprocessedInput(rest) });
+    }
+    if (this.config.strictMode && this.parsedBets.length === 0 && this.originalInput !== '') {
+      errors.push({ field: 'result', message: t.noBetsFound });
+    }
+    return errors;
+  }
+
+  generateDebugReport(): ParseDebugReport {
+    return {
+      originalInput: this.originalInput,
+      remainingInput: this.remainingInput,
+      parsedBets: this.getAllResults(),
+      errors: this.getAllErrors(),
+      statistics: this.getStatistics(),
+      strategyHistory: this.getStrategyHistory(),
+      processedInputs: [...this.processedInputs],
+      config: { ...this.config },
+      validationErrors: this.validateResults(),
+    };
+  }
+
+  /** A context for part of the text, sharing this one's configuration and time. */
+  createSubContext(text: string): ParseContext {
+    return new ParseContext(text, this.config, this.timestamp);
+  }
+
+  mergeSubContext(sub: ParseContext): void {
+    this.parsedBets.push(...sub.parsedBets);
+    this.errors.push(...sub.errors);
+    this.strategyHistory.push(...sub.strategyHistory);
+  }
+}

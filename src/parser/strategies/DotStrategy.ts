@@ -1,0 +1,32 @@
+import { parserText as t } from '../messages';
+import type { ParseContext } from '../ParseContext';
+import { RegexUtils } from '../RegexUtils';
+import type { StrategyResult } from '../types';
+import { BaseStrategy } from './BaseStrategy';
+import { isValidNumber } from './betMaking';
+import { readSingleNumbers } from './singleNumber';
+
+/** 「10.1500米」: one or two digits, ".", the amount and 米 directly after it. */
+export class DotStrategy extends BaseStrategy {
+  readonly name = 'dot';
+  readonly priority = 60;
+  readonly description = t.dotDescription;
+  override readonly examples = ['1.100米', '25.50米', '49.200米'];
+  private readonly pattern = /(\d{1,2})\.(\d+(?:\.\d+)?)米/g;
+
+  canHandle(text: string, _context: ParseContext): boolean {
+    return RegexUtils.test(this.pattern, text);
+  }
+
+  protected parseInternal(text: string, context: ParseContext): StrategyResult {
+    return readSingleNumbers(text, this.pattern, this.name, t.dotFailed, context);
+  }
+
+  getPatterns(): RegExp[] {
+    return [this.pattern];
+  }
+
+  isValidNumber(n: number): boolean {
+    return isValidNumber(n);
+  }
+}

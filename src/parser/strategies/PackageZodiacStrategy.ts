@@ -1,0 +1,125 @@
+import type { ParsedBet, ValidationError } from '../../types';
+import { parserText as t } from '../messages';
+import type { ParseContext } from '../ParseContext';
+import { RegexUtils } from '../RegexUtils';
+import type { StrategyResult } from '../types';
+import { getNumbersByZodiac, ZODIAC_SIGNS } from '../zodiac';
+import { BaseStrategy, causeText } from './BaseStrategy';
+import { makeBet, shareExact } from './betMaking';
+
+const SIGN = `[${ZODIAC_SIGNS}]`;
+const AMOUNT = '(\\d+(?:\\.\\d+)?)';
+const FORM_A = `包(${SIGN}+)${AMOUNT}(?:元|米)?`;
+const FORM_B = `包(${SIGN}+)各${AMOUNT}(?:元|米)?`;
+const NOTE_TAIL = '(?:元|米|（[^）]*）)?';
+const APPLY_A = `包(${SIGN}+)${AMOUNT}${NOTE_TAIL}`;
+const APPLY_B = `包(${SIGN}+)各${AMOUNT}${NOTE_TAIL}`;
+
+const isSign = (c: string | undefined): boolean => c !== undefined && c.length === 1 && ZODIAC_SIGNS.includes(c);
+
+/**
+ * Where a match could newly begin after a cut at `at`: the 包 of a 包 + signs (or, for the
+ * form with 各, 包 + signs + 各) that now stands right before the cut; else `at` itself.
+ */
+function crossingStart(token: string, at: number, withEach: boolean): number {
+  let s = at;
+  if (withEach && token[s - 1] === '各' && isSign(token[s - 2])) s--;
+  const signsEnd = s;
+  while (s > 0 && isSign(token[s - 1])) s--;
+  if (signsEnd !== at && s === signsEnd) return at;
+  return s > 0 && token[s - 1] === '包' ? s - 1 : at;
+}
+
+class StopParse {}
+
+/** 「包马200」, 「包马羊鸡各40元」: 包, signs and an amount per sign, divided over its numbers. */
+export class PackageZodiacStrategy extends BaseStrategy {
+  readonly name = 'package-zodiac';
+  readonly priority = 110;
+  readonly description = t.packageZodiacDescription;
+  override readonly examples = ['包马200', '包马羊鸡各40元', '包猴猪狗各20元'];
+
+  canHandle(text: string, _context: ParseContext): boolean {
+    if (!text.includes('包') || !Array.from(ZODIAC_SIGNS).some((sign) => text.includes(sign))) return false;
+    return this.getPatterns().some((pattern) => RegexUtils.test(pattern, text));
+  }
+
+  /**
+   * Reads every bet without 各 before any bet with 各, each time the first one left in the
+   * text, cutting it out; a cut can join 包 and signs before it with what follows into a new
+   * bet. A bet never holds white space, so this runs per white-space-free piece of the text,
+   * in order, and the pieces are joined again at the end. An amount of 0 ends the parse.
+   */
+  protected parseInternal(text: string, context: ParseContext): StrategyResult {
+    const bets: ParsedBet[] = [];
+    const errors: ValidationError[] = [];
+    const formA = new RegExp(FORM_A, 'g');
+    const formB = new RegExp(FORM_B, 'g');
+    const atA = new RegExp(FORM_A, 'y');
+    const parts = text.split(/(\s+)/);
+    let cuts = 0;
+
+    const take = (match: RegExpExecArray): void => {
+      const amount = parseFloat(match[2]);
+      if (!(amount > 0)) {
+        errors.push({ field: 'amount', message: t.amountMustBePositive(amount) });
+        throw new StopParse();
+      }
+      for (const sign of Array.from(match[1])) {
+        const numbers = getNumbersByZodiac(sign);
+        const share = shareExact(amount, numbers.length);
+        for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign, Date.now()));
+      }
+      cuts++;
+    };
+    const cut = (token: string, match: RegExpExecArray): string =>
+      token.slice(0, match.index) + token.slice(match.index + match[0].length);
+
+    const withoutEach = (index: number): void => {
+      let token = parts[index];
+      for (let from = 0; ; ) {
+        formA.lastIndex = from;
+        const match = formA.exec(token);
+        if (!match) return;
+        take(match);
+        parts[index] = token = cut(token, match);
+        from = crossingStart(token, match.index, false);
+      }
+    };
+    const withEach = (index: number): void => {
+      let token = parts[index];
+      for (let from = 0; ; ) {
+        formB.lastIndex = from;
+        const match = formB.exec(token);
+        if (!match) return;
+        take(match);
+        parts[index] = token = cut(token, match);
+        let at = match.index;
+        // A bet without 各 formed by the cut comes before the next bet with 各.
+        for (let s = crossingStart(token, at, false); s !== at; s = crossingStart(token, at, false)) {
+          atA.lastIndex = s;
+          const joined = atA.exec(token);
+          if (!joined) break;
+          take(joined);
+          parts[index] = token = cut(token, joined);
+          at = s;
+        }
+        from = crossingStart(token, at, true);
+      }
+    };
+
+    try {
+      for (let i = 0; i < parts.length; i += 2) if (parts[i].includes('包')) withoutEach(i);
+      for (let i = 0; i < parts.length; i += 2) if (parts[i].includes('包')) withEach(i);
+    } catch (error) {
+      if (!(error instanceof StopParse)) errors.push({ field: 'parsing', message: t.packageZodiacFailed + causeText(error) });
+    }
+    const remainingInput = cuts > 0 ? parts.join('').trim() : text;
+    return { bets, errors, remainingInput, isComplete: bets.length > 0 };
+  }
+
+  /** Compiled anew on each use. */
+  getPatterns(): RegExp[] {
+    return [new RegExp(APPLY_A, 'g'), new RegExp(APPLY_B, 'g')];
+  }
+}

@@ -1,0 +1,56 @@
+import type { ParsedBet, ValidationError } from '../../types';
+import { findYixiaoMatches, YIXIAO_PATTERN_SOURCE, type TextMatch } from '../matchers';
+import { parserText as t } from '../messages';
+import type { ParseContext } from '../ParseContext';
+import type { StrategyResult } from '../types';
+import { getNumbersByZodiac, isValidZodiac } from '../zodiac';
+import { BaseStrategy, causeText } from './BaseStrategy';
+import { cutSpans, makeBet, shareHalfUp } from './betMaking';
+
+/** 「猪蛇兔20一肖」: the amount per sign named before it, divided over the sign's numbers. */
+export class YixiaoStrategy extends BaseStrategy {
+  readonly name = 'yixiao';
+  readonly priority = 120;
+  readonly description = t.yixiaoDescription;
+  override readonly examples = ['猪蛇兔20一肖', '龙虎马30一肖'];
+  private readonly pattern = new RegExp(YIXIAO_PATTERN_SOURCE, 'g');
+
+  canHandle(text: string, _context: ParseContext): boolean {
+    return findYixiaoMatches(text, true).length > 0;
+  }
+
+  protected parseInternal(text: string, context: ParseContext): StrategyResult {
+    const bets: ParsedBet[] = [];
+    const errors: ValidationError[] = [];
+    const consumed: TextMatch[] = [];
+    for (const match of findYixiaoMatches(text)) {
+      try {
+        const prefix = match.groups[1]!;
+        const amountText = match.groups[2]!;
+        const amount = parseFloat(amountText);
+        if (!(amount > 0)) {
+          errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
+          continue;
+        }
+        const signs = Array.from(prefix.replace(/[、，,\s]+/g, '')).filter(isValidZodiac);
+        if (signs.length === 0) {
+          errors.push({ field: 'zodiac', message: t.noValidZodiac(prefix) });
+          continue;
+        }
+        for (const sign of signs) {
+          const numbers = getNumbersByZodiac(sign);
+          const share = shareHalfUp(amount, numbers.length);
+          for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign));
+        }
+        consumed.push(match);
+      } catch (error) {
+        errors.push({ field: 'parsing', message: t.yixiaoFailed + causeText(error) });
+      }
+    }
+    return { bets, errors, remainingInput: cutSpans(text, consumed), isComplete: consumed.length > 0 };
+  }
+
+  getPatterns(): RegExp[] {
+    return [this.pattern];
+  }
+}

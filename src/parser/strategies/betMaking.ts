@@ -1,0 +1,45 @@
+// Helpers the strategies share: making bets, dividing amounts, cutting consumed matches out.
+import type { ParsedBet } from '../../types';
+import { generateBetId } from '../ids';
+import type { ParseContext } from '../ParseContext';
+import { getZodiacByNumber } from '../zodiac';
+
+export function isValidNumber(n: number): boolean {
+  return Number.isInteger(n) && n >= 1 && n <= 49;
+}
+
+export function makeBet(
+  type: string, number: number, amount: number, context: ParseContext,
+  zodiac: string | null = getZodiacByNumber(number), timestamp: number = context.timestamp,
+): ParsedBet {
+  const bet: ParsedBet = { id: generateBetId(), number, amount, odds: context.config.odds, type, timestamp };
+  if (zodiac !== null) bet.zodiac = zodiac;
+  return bet;
+}
+
+/** Share of a sign's number: two decimals from the stored double's exact value, ties up (zodiac, package-zodiac). */
+export function shareExact(amount: number, count: number): number {
+  return Number((amount / count).toFixed(2));
+}
+
+/** Share of a sign's number: hundredths rounded half up (yixiao). */
+export function shareHalfUp(amount: number, count: number): number {
+  return Math.round((amount / count) * 100) / 100;
+}
+
+export interface Span {
+  index: number;
+  end: number;
+}
+
+/** The text without the consumed spans, trimmed; unchanged when nothing was consumed. */
+export function cutSpans(text: string, spans: readonly Span[]): string {
+  if (spans.length === 0) return text;
+  let out = '';
+  let at = 0;
+  for (const span of spans) {
+    out += text.slice(at, span.index);
+    at = span.end;
+  }
+  return (out + text.slice(at)).trim();
+}

@@ -1,0 +1,11 @@
+export { BaseStrategy } from './BaseStrategy';
+export { EachStrategy } from './EachStrategy';
+export { SlashStrategy } from './SlashStrategy';
+export { DotStrategy } from './DotStrategy';
+export { HongkongStrategy } from './HongkongStrategy';
+export { MacauStrategy } from './MacauStrategy';
+export { ZodiacStrategy } from './ZodiacStrategy';
+export { PackageZodiacStrategy } from './PackageZodiacStrategy';
+export { PackageZodiacEachStrategy } from './PackageZodiacEachStrategy';
+export { YixiaoStrategy } from './YixiaoStrategy';
+export { DEFAULT_STRATEGY_FACTORIES } from './defaultStrategies';
