@@ -1,0 +1,54 @@
+// Parser speed: a realistic mixed paste and the inputs that defeat backtracking patterns.
+// The selector writes every input to the console on every pass; that output is silenced
+// while timing so the figures measure the parse.
+import { bench, describe } from 'vitest';
+import { PATHOLOGICAL_INPUTS, realisticPaste } from './testing/fixtures';
+import { isolatedParser } from './testing/stakes';
+
+const parser = isolatedParser();
+const paste = realisticPaste(10_000);
+const pasteLines = paste.split('\n').length;
+
+async function quietly<T>(run: () => Promise<T>): Promise<T> {
+  const log = console.log;
+  console.log = () => {};
+  try {
+    return await run();
+  } finally {
+    console.log = log;
+  }
+}
+
+async function medianMs(run: () => Promise<unknown>, rounds: number): Promise<number> {
+  const times: number[] = [];
+  for (let i = 0; i < rounds; i++) {
+    const started = performance.now();
+    await quietly(run);
+    times.push(performance.now() - started);
+  }
+  times.sort((a, b) => a - b);
+  return times[Math.floor(times.length / 2)];
+}
+
+const report = (line: string) => process.stdout.write(`${line}\n`);
+
+describe('parser speed', async () => {
+  await medianMs(() => parser.parseBets(paste), 3); // warm-up
+  const pasteMs = await medianMs(() => parser.parseBets(paste), 9);
+  const result = await quietly(() => parser.parseBets(paste));
+  report(`[bench] mixed paste: ${pasteLines} lines, ${paste.length} chars, ${result.bets.length} bets, ${result.errors.length} errors: `
+    + `${pasteMs.toFixed(1)} ms (goal < 300 ms), ${Math.round(pasteLines / (pasteMs / 1000))} lines/s`);
+  for (const { name, text } of PATHOLOGICAL_INPUTS) {
+    const ms = await medianMs(() => parser.parseBets(text), 5);
+    report(`[bench] ${name} (${text.length} chars): ${ms.toFixed(2)} ms (goal < 100 ms)`);
+  }
+
+  bench('mixed paste of 10,000 lines', async () => {
+    await quietly(() => parser.parseBets(paste));
+  }, { iterations: 5, time: 0 });
+  for (const { name, text } of PATHOLOGICAL_INPUTS) {
+    bench(name, async () => {
+      await quietly(() => parser.parseBets(text));
+    }, { iterations: 5, time: 0 });
+  }
+});
