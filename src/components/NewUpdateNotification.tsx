@@ -87,7 +87,8 @@ function DownloadBody({ progress }: { progress: UpdateProgress | null }) {
           }}
         />
       </div>
-      {percent > 0 && percent < 100 && (
+      {/* The update service reports percentages only; sizes show once a report carries them. */}
+      {percent > 0 && percent < 100 && progress.total > 0 && (
         <div className="flex justify-between text-xs text-gray-500" data-testid="update-transfer">
           <span>{transferLine(progress)}</span>
           {progress.bytesPerSecond > 0 && <span>{formatSpeed(progress.bytesPerSecond)}</span>}

@@ -1,0 +1,82 @@
+import { expect, test, type Page } from '@playwright/test';
+import { freezeClock, openPage } from './support';
+
+const form = (page: Page) => page.getByRole('dialog', { name: '问题反馈' });
+
+async function openForm(page: Page) {
+  const opened = await openPage(page);
+  await page.getByRole('button', { name: '快捷菜单' }).click();
+  await page.getByRole('menuitem', { name: '联系我们' }).click();
+  await expect(form(page)).toBeVisible();
+  return opened;
+}
+
+const send = (page: Page) => form(page).getByRole('button', { name: '发送消息' });
+
+test.describe('feedback form', () => {
+  test('the web view checks required fields and the e-mail type first', async ({ page }) => {
+    const opened = await openForm(page);
+    await send(page).click();
+    const email = form(page).getByLabel('邮箱');
+    expect(await email.evaluate((el) => (el as HTMLInputElement).validity.valueMissing)).toBe(true);
+    await email.fill('no-at-sign');
+    await form(page).getByLabel('消息内容').fill('你好');
+    await send(page).click();
+    expect(await email.evaluate((el) => (el as HTMLInputElement).validity.typeMismatch)).toBe(true);
+    expect(opened.dialogs).toEqual([]);
+    await expect(form(page)).toBeVisible();
+  });
+
+  test("the page's own checks refuse blanks and an address without a dot", async ({ page }) => {
+    const opened = await openForm(page);
+    await form(page).getByLabel('邮箱').fill('a@b');
+    await form(page).getByLabel('消息内容').fill('   ');
+    await send(page).click();
+    await expect.poll(() => opened.dialogs).toEqual(['请填写必填字段']);
+    await form(page).getByLabel('消息内容').fill('你好');
+    await send(page).click();
+    await expect.poll(() => opened.dialogs).toEqual(['请填写必填字段', '请输入有效的邮箱地址']);
+    await expect(form(page).getByLabel('邮箱')).toHaveValue('a@b');
+  });
+
+  test('with only the prepared e-mail opened it says so, keeps the text and stays open', async ({ page }) => {
+    await openForm(page);
+    await page.evaluate(() => {
+      const open = window.open.bind(window);
+      window.open = (url?: string | URL, target?: string) => {
+        (window as unknown as { __opened: string[] }).__opened = [String(url), target ?? ''];
+        return String(url).startsWith('mailto:') ? null : open(url, target);
+      };
+    });
+    await form(page).getByLabel('邮箱').fill('user@example.cn');
+    await form(page).getByLabel('微信（可选）').fill('wx123');
+    await form(page).getByLabel('消息内容').fill('导出时出错');
+    await send(page).click();
+    await expect(form(page).getByRole('status')).toContainText('📧 已为您打开邮件程序，请在邮件中点击发送。');
+    await expect(form(page)).not.toContainText('✅ 消息发送成功！我们会尽快回复您。');
+    const opened = await page.evaluate(() => (window as unknown as { __opened: string[] }).__opened);
+    expect(opened[0]).toMatch(/^mailto:/);
+    expect(opened[1]).toBe('_blank');
+    await expect(form(page).getByLabel('消息内容')).toHaveValue('导出时出错');
+    await freezeClock(page);
+    await page.clock.runFor(3500);
+    await expect(form(page)).toBeVisible();
+    await expect(send(page)).toBeEnabled();
+  });
+
+  test('labels focus their fields; 取消 and × close, keeping what was typed', async ({ page }) => {
+    await openForm(page);
+    await form(page).getByText('微信（可选）').click();
+    await expect(form(page).getByLabel('微信（可选）')).toBeFocused();
+    await page.keyboard.type('wx');
+    await form(page).getByRole('button', { name: '取消' }).click();
+    await expect(form(page)).toHaveCount(0);
+    await page.getByRole('button', { name: '快捷菜单' }).click();
+    await page.getByRole('menuitem', { name: '联系我们' }).click();
+    await expect(form(page).getByLabel('微信（可选）')).toHaveValue('wx');
+    await page.keyboard.press('Escape');
+    await expect(form(page)).toBeVisible();
+    await form(page).getByRole('button', { name: '×' }).click();
+    await expect(form(page)).toHaveCount(0);
+  });
+});

@@ -1,0 +1,121 @@
+import { expect, test, type Page } from '@playwright/test';
+import { freezeClock, openPage } from './support';
+import { fakeShellCalls, type FakeShellOptions } from '../fake-shell/playwright';
+
+const panel = (page: Page) => page.getByTestId('update-panel');
+const MiB = 1024 * 1024;
+const offer = { version: '3.2.0', date: '2026-03-01T08:00:00Z', body: '修复若干问题' };
+
+async function start(page: Page, shell: FakeShellOptions) {
+  const progress: number[] = [];
+  page.on('console', (m) => {
+    if (m.text().startsWith('[NewUpdateNotification] 下载进度:')) progress.push(Number(m.text().split(':').pop()));
+  });
+  await openPage(page, { shell });
+  await freezeClock(page);
+  return progress;
+}
+
+async function manualCheck(page: Page) {
+  await page.getByRole('button', { name: '快捷菜单' }).click();
+  await page.getByRole('menuitem', { name: '检查更新' }).click();
+}
+
+test.describe('update panel', () => {
+  test('silent check at start that finds nothing, or fails, shows nothing', async ({ page }) => {
+    await start(page, { failures: {} });
+    await page.clock.runFor(3000);
+    await expect.poll(async () => (await fakeShellCalls(page, 'plugin:updater|check')).length).toBe(1);
+    await expect(panel(page)).toHaveCount(0);
+  });
+
+  test('a failing silent check stays hidden', async ({ page }) => {
+    await start(page, { failures: { 'plugin:updater|check': 'Could not fetch a valid release JSON from the remote' } });
+    await page.clock.runFor(3000);
+    await expect.poll(async () => (await fakeShellCalls(page, 'plugin:updater|check')).length).toBe(1);
+    await expect(panel(page)).toHaveCount(0);
+  });
+
+  test('a manual check without an update shows "已是最新版本" and hides after 3000 ms', async ({ page }) => {
+    await start(page, {});
+    await manualCheck(page);
+    await expect(panel(page)).toContainText('已是最新版本');
+    await expect(panel(page).getByRole('button', { name: '确定' })).toBeVisible();
+    await page.clock.runFor(2999);
+    await expect(panel(page)).toBeVisible();
+    await page.clock.runFor(1);
+    await expect(panel(page)).toHaveCount(0);
+  });
+
+  test('the hiding timer is never cancelled: it also hides a later check that ends within 3000 ms', async ({ page }) => {
+    await start(page, {});
+    await manualCheck(page);
+    await page.getByTestId('update-panel').getByRole('button', { name: '确定' }).click();
+    await page.clock.runFor(1000);
+    await manualCheck(page);
+    await expect(panel(page)).toContainText('已是最新版本');
+    await page.clock.runFor(2000);
+    await expect(panel(page)).toHaveCount(0);
+  });
+
+  test('a manual check that fails shows the reason in red and "关闭"', async ({ page }) => {
+    await start(page, { failures: { 'plugin:updater|check': 'Could not fetch a valid release JSON from the remote' } });
+    await manualCheck(page);
+    await expect(panel(page)).toContainText('更新检查失败');
+    const error = page.getByTestId('update-error');
+    await expect(error).toHaveText('检查更新失败: 网络连接失败，请检查网络连接');
+    await expect(error).toHaveCSS('color', 'rgb(239, 68, 68)');
+    await panel(page).getByRole('button', { name: '关闭' }).click();
+    await expect(panel(page)).toHaveCount(0);
+  });
+
+  test('an update found by the silent check is offered with its versions and date', async ({ page }) => {
+    await start(page, { update: offer });
+    await page.clock.runFor(3000);
+    await expect(panel(page)).toContainText('有更新');
+    await expect(page.getByTestId('update-versions')).toHaveText('当前版本: 3.1.5最新版本: 3.2.0发布日期: 2026/3/1');
+    await expect(panel(page)).not.toContainText('修复若干问题');
+    await expect(panel(page).getByRole('button', { name: '下载并安装' })).toBeVisible();
+    await panel(page).getByRole('button', { name: '稍后提醒' }).click();
+    await expect(panel(page)).toHaveCount(0);
+  });
+
+  test('download progress through Started, Progress and Finished, then 95 → 100', async ({ page }) => {
+    const progress = await start(page, {
+      update: offer,
+      // Where the installation returns, the restart is granted here so the last picture stays.
+      answers: { 'plugin:process|restart': null },
+      downloadEvents: [
+        { event: 'Started', data: { contentLength: 40 * MiB } },
+        { event: 'Progress', data: { chunkLength: 3 * MiB } },
+        { event: 'Progress', data: { chunkLength: 9.5 * MiB } },
+        { event: 'Finished' },
+      ],
+    });
+    await manualCheck(page);
+    await panel(page).getByRole('button', { name: '下载并安装' }).click();
+    await expect(panel(page)).toContainText('下载安装中...');
+    await expect(page.getByTestId('update-progress-text')).toHaveText('下载中... 95%');
+    await expect(page.getByTestId('update-progress-bar')).toHaveCSS('background-color', 'rgb(16, 185, 129)');
+    expect(progress).toEqual([0, 25, 60, 95]);
+    await expect(panel(page).getByRole('button', { name: '下载并安装' })).toHaveCount(0);
+
+    await page.clock.runFor(500);
+    await expect(page.getByTestId('update-progress-text')).toHaveText('下载完成，正在安装...');
+    await expect(page.getByTestId('update-installing')).toHaveText('正在安装更新，请稍候...');
+    expect(progress).toEqual([0, 25, 60, 95, 100]);
+  });
+
+  test('a signature failure shows the error state without the version lines', async ({ page }) => {
+    await start(page, {
+      update: offer,
+      failures: { 'plugin:updater|download_and_install': 'The signature verification failed' },
+    });
+    await manualCheck(page);
+    await panel(page).getByRole('button', { name: '下载并安装' }).click();
+    await expect(panel(page)).toContainText('更新检查失败');
+    await expect(page.getByTestId('update-error')).toHaveText('下载安装更新失败: 文件签名验证失败');
+    await expect(page.getByTestId('update-versions')).toHaveCount(0);
+    await expect(panel(page).getByRole('button', { name: '关闭' })).toBeVisible();
+  });
+});
