@@ -2,6 +2,8 @@
 import type { ParsedBet, ValidationError } from '../../types';
 import { MetricsBatchManager } from '../MetricsBatchManager';
 import { NewBetParser } from '../NewBetParser';
+import { ParseContext } from '../ParseContext';
+import type { BaseStrategy } from '../strategies/BaseStrategy';
 import { StrategyRegistry } from '../StrategyRegistry';
 import type { ParserConfig } from '../types';
 
@@ -24,4 +26,23 @@ export function messages(errors: readonly ValidationError[]): string[] {
 export function isolatedParser(config: Partial<ParserConfig> = {}): NewBetParser {
   const batcher = new MetricsBatchManager({ batchThreshold: 5, enableAutoFlush: false, maxPendingUpdates: 500 });
   return new NewBetParser(config, { registry: new StrategyRegistry(batcher), batcher });
+}
+
+
+/** One strategy's answer for a text, in the compact form the tables use. */
+export function runStrategy(strategy: BaseStrategy, text: string, config: Partial<ParserConfig> = {}) {
+  const context = new ParseContext(text, { aggregateBets: false, ...config });
+  const result = strategy.parse(text, context);
+  return {
+    stakes: stakes(result.bets),
+    errors: messages(result.errors),
+    remaining: result.remainingInput,
+    isComplete: result.isComplete,
+    bets: result.bets,
+    fields: result.errors.map((e) => e.field),
+  };
+}
+
+export function canHandle(strategy: BaseStrategy, text: string): boolean {
+  return strategy.canHandle(text, new ParseContext(text));
 }

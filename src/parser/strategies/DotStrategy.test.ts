@@ -1,0 +1,26 @@
+import { describe, expect, it } from 'vitest';
+import { canHandle, runStrategy } from '../testing/stakes';
+import { DotStrategy } from './DotStrategy';
+
+const dot = new DotStrategy();
+
+describe('dot', () => {
+  it.each([
+    ['10.1500米', '10×1500', [], ''],
+    ['49.25.5米', '49×25.5', [], ''],
+    ['1.2.3米', '1×2.3', [], ''],
+    ['1.0米', '', ['无效的金额: 0'], '1.0米'],
+    ['123.50米', '23×50', [], '1'],
+    ['5.10米各', '5×10', [], '各'],
+    ['50.10米', '', ['无效的号码: 50 (有效范围: 1-49)'], '50.10米'],
+  ])('%j gives %s', (text, stakes, errors, remaining) => {
+    const result = runStrategy(dot, text);
+    expect(result.stakes).toBe(stakes);
+    expect(result.errors).toEqual(errors);
+    expect(result.remaining).toBe(remaining);
+  });
+
+  it.each([['10.1500米', true], ['10.1500', false], ['10.1500 米', false]])('canHandle(%j) is %s', (text, expected) => {
+    expect(canHandle(dot, text)).toBe(expected);
+  });
+});

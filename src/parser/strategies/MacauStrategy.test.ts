@@ -1,0 +1,33 @@
+import { describe, expect, it } from 'vitest';
+import { canHandle, runStrategy } from '../testing/stakes';
+import { MacauStrategy } from './MacauStrategy';
+
+const macau = new MacauStrategy();
+
+describe('macau', () => {
+  it.each([
+    ['01 02 03各100', '1,2,3×100', [], ''],
+    ['1 2 3各100米', '1,2,3×100', [], ''],
+    ['1 2各10\n3 4各20', '1,2×10 3,4×20', [], ''],
+    ['03\t04各50', '', [], '03\t04各50'],
+    ['1 2 各10', '1,2×10', [], ''],
+    ['1 50各10', '1×10', ['无效的号码: 50 (有效范围: 1-49)'], ''],
+    ['1 2各0', '', ['无效的金额: 0'], '1 2各0'],
+    ['05/200\n01.02各100', '', [], '05/200\n01.02各100'],
+  ])('%j gives %s', (text, stakes, errors, remaining) => {
+    const result = runStrategy(macau, text);
+    expect(result.stakes).toBe(stakes);
+    expect(result.errors).toEqual(errors);
+    expect(result.remaining).toBe(remaining);
+  });
+
+  it.each([
+    ['1 2各数5', false],
+    ['03\t04各50', true],
+    ['1 2 3各100', true],
+    ['05/200\n01.02各100', true],
+    ['1各100', false],
+  ])('canHandle(%j) is %s', (text, expected) => {
+    expect(canHandle(macau, text)).toBe(expected);
+  });
+});
