@@ -62,6 +62,14 @@ TEST_F(XdgOpenerTest, ARefusalOfTheOpenerIsAnOsError) {
   EXPECT_EQ(opener.open("https://example.invalid/"), "No such file or directory (os error 2)");
 }
 
+TEST_F(XdgOpenerTest, AHandlerThatKeepsRunningCountsAsOpened) {
+  const std::string slow = dir.file("slow-open");
+  testing::writeFile(slow, "#!/bin/sh\nsleep 5\n");
+  chmod(slow.c_str(), 0755);
+  commands::XdgOpener opener(slow);
+  EXPECT_EQ(opener.open("https://example.invalid/"), std::nullopt);
+}
+
 TEST_F(XdgOpenerTest, AMissingOpenerProgramIsAnOsError) {
   commands::XdgOpener opener(dir.file("not-installed"));
   EXPECT_EQ(opener.open("https://example.invalid/"), "No such file or directory (os error 2)");

@@ -107,13 +107,14 @@ TEST_F(Updates, ObtainingFailsWithoutEndpointHttpsOrAUsableKey) {
   EXPECT_EQ(attempt(settings), "");
 }
 
-TEST(UpdaterSettingsFromBuild, TakeTheCompiledValues) {
-  const auto s = updater::settingsFromBuild("https://updates.zembrola.invalid/update/latest.json", "KEY");
-  if (std::getenv("ZEMBROLA_TEST_UPDATE_ENDPOINT")) GTEST_SKIP() << "overridden by the environment";
-  EXPECT_EQ(s.endpoints, std::vector<std::string>{"https://updates.zembrola.invalid/update/latest.json"});
-  EXPECT_EQ(s.pubkey, "KEY");
-  EXPECT_FALSE(s.dangerousInsecureTransportProtocol);
-  EXPECT_TRUE(updater::settingsFromBuild("", "KEY").endpoints.empty());
+TEST(UpdaterSettings, TestBuildsMayPointAtALocalFeed) {
+  updater::Settings configured{{"https://updates.zembrola.invalid/update/latest.json"}, "KEY", false};
+  setenv("ZEMBROLA_TEST_UPDATE_ENDPOINT", "https://127.0.0.1:9/update/latest.json", 1);
+  const auto overridden = updater::effectiveSettings(configured);
+  unsetenv("ZEMBROLA_TEST_UPDATE_ENDPOINT");
+  EXPECT_EQ(overridden.endpoints, std::vector<std::string>{"https://127.0.0.1:9/update/latest.json"});
+  EXPECT_EQ(overridden.pubkey, "KEY");
+  EXPECT_EQ(updater::effectiveSettings(configured).endpoints, configured.endpoints);
 }
 
 // ---- the check ---------------------------------------------------------------------------------

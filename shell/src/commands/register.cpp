@@ -21,7 +21,8 @@ constexpr const char* kOpenLinkPrefix = "打开链接错误: ";
 updater::UpdaterFactory factoryFor(const NativeDeps& deps, const std::shared_ptr<AppHandle>& app) {
   return [deps, app]() -> Outcome<std::shared_ptr<updater::Updater>> {
     const UpdaterSettings& configured = app->updaterSettings();
-    updater::Settings settings{configured.endpoints, configured.pubkey, configured.dangerousInsecureTransportProtocol};
+    const updater::Settings settings = updater::effectiveSettings(
+        {configured.endpoints, configured.pubkey, configured.dangerousInsecureTransportProtocol});
     auto current = SemVer::parse(app->metadata().version);
     if (!current) return Failure{"the running version is not a semantic version: " + app->metadata().version};
     std::shared_ptr<http::Client> client = deps.makeHttpClient(!settings.dangerousInsecureTransportProtocol);
@@ -55,8 +56,10 @@ NativeDeps systemDeps() {
   deps.makeInstaller = [](const std::shared_ptr<AppHandle>& app) -> std::shared_ptr<updater::Installer> {
     return std::make_shared<updater::SelfReplaceInstaller>(updater::runningExecutable(),
                                                            [app](const std::string& executable) {
-                                                             // The new program starts while this one ends.
-                                                             (void)updater::startDetached(executable);
+                                                             // The new program starts while this one ends;
+                                                             // it waits for the single-instance lock.
+                                                             (void)updater::startDetached(executable,
+                                                                                          {"ZEMBROLA_WAIT_FOR_LOCK=1"});
                                                              app->exitProcess(0);
                                                            });
   };

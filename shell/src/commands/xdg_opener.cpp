@@ -6,7 +6,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "core/oserror.h"
 
@@ -14,6 +16,8 @@ extern char** environ;
 
 namespace zembrola::commands {
 namespace {
+
+constexpr int kRefusalWaitMs = 2000;
 
 // "scheme:" as in an address (a single letter is a drive, not a scheme, on systems that have them).
 bool looksLikeAddress(const std::string& text) {
@@ -48,12 +52,24 @@ std::optional<std::string> XdgOpener::open(const std::string& target) {
   char* argv[] = {const_cast<char*>(m_program.c_str()), const_cast<char*>(target.c_str()), nullptr};
   if (const int rc = posix_spawnp(&pid, m_program.c_str(), nullptr, nullptr, argv, environ); rc != 0)
     return osErrorText(rc);
+  // xdg-open reports a refusal by its exit code, usually at once. Some handlers keep it running
+  // until they close, so after a short wait it counts as opened and is reaped in the background.
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return osErrorText(errno);
+  for (int waited = 0; waited < kRefusalWaitMs; waited += 10) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+      return osErrorText(WIFEXITED(status) ? errorForExitCode(WEXITSTATUS(status)) : EINTR);
+    }
+    if (done < 0 && errno != EINTR) return osErrorText(errno);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
-  return osErrorText(WIFEXITED(status) ? errorForExitCode(WEXITSTATUS(status)) : EINTR);
+  std::thread([pid] {
+    int ignored = 0;
+    while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return std::nullopt;
 }
 
 std::string defaultOpenerProgram() {

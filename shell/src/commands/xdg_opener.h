@@ -13,7 +13,8 @@ class XdgOpener final : public OpenerService {
   // `program` is "xdg-open" (looked up on PATH) or a stand-in for tests.
   explicit XdgOpener(std::string program = "xdg-open") : m_program(std::move(program)) {}
   // Nothing on success, else "message (os error N)". A path that names nothing on disk and is no
-  // address fails with the system's not-found text without starting the program.
+  // address fails with the system's not-found text without starting the program; a refusal of
+  // xdg-open within its first two seconds is told by its exit code.
   std::optional<std::string> open(const std::string& target) override;
 
  private:

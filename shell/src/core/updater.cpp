@@ -24,17 +24,12 @@ std::optional<std::string> optionalText(const nlohmann::json& object, const char
 
 }  // namespace
 
-Settings settingsFromBuild(const char* endpoint, const char* pubkey) {
-  Settings settings;
-  std::string chosenEndpoint = endpoint ? endpoint : "";
-  std::string chosenKey = pubkey ? pubkey : "";
+Settings effectiveSettings(Settings configured) {
 #ifdef ZEMBROLA_TEST_BUILD
-  if (const char* e = std::getenv("ZEMBROLA_TEST_UPDATE_ENDPOINT"); e && *e) chosenEndpoint = e;
-  if (const char* k = std::getenv("ZEMBROLA_TEST_UPDATE_PUBKEY"); k && *k) chosenKey = k;
+  if (const char* e = std::getenv("ZEMBROLA_TEST_UPDATE_ENDPOINT"); e && *e) configured.endpoints = {e};
+  if (const char* k = std::getenv("ZEMBROLA_TEST_UPDATE_PUBKEY"); k && *k) configured.pubkey = k;
 #endif
-  if (!chosenEndpoint.empty()) settings.endpoints.push_back(chosenEndpoint);
-  settings.pubkey = chosenKey;
-  return settings;
+  return configured;
 }
 
 std::string currentTarget() {

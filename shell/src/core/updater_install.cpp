@@ -41,10 +41,14 @@ std::string runningExecutable() {
   return std::string(path, static_cast<std::size_t>(n));
 }
 
-Status startDetached(const std::string& executable) {
+Status startDetached(const std::string& executable, const std::vector<std::string>& extraEnv) {
   pid_t pid = 0;
   char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
-  if (const int rc = posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv, environ); rc != 0)
+  std::vector<char*> env;
+  for (const auto& entry : extraEnv) env.push_back(const_cast<char*>(entry.c_str()));
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back(nullptr);
+  if (const int rc = posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv, env.data()); rc != 0)
     return Failure{osErrorText(rc)};
   return succeeded();
 }

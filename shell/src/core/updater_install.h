@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/updater.h"
 
@@ -16,8 +17,9 @@ namespace zembrola::updater {
 // The running program's executable (/proc/self/exe).
 [[nodiscard]] std::string runningExecutable();
 
-// Starts an executable with no arguments and this environment, without waiting for it.
-[[nodiscard]] Status startDetached(const std::string& executable);
+// Starts an executable with no arguments and this environment (plus `extraEnv`, "NAME=value"
+// entries), without waiting for it.
+[[nodiscard]] Status startDetached(const std::string& executable, const std::vector<std::string>& extraEnv = {});
 
 // Ends the process after the executable was replaced; it must not return. The default starts the
 // new executable and ends at once with exit code 0.
