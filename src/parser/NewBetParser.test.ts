@@ -1,0 +1,296 @@
+import { describe, expect, it, vi } from 'vitest';
+
+// The selector writes every input to the console on every pass.
+vi.hoisted(() => {
+  vi.spyOn(console, 'log').mockImplementation(() => {});
+});
+
+import type { ParseContext } from './ParseContext';
+import { BaseStrategy } from './strategies/BaseStrategy';
+import { aggregateBets } from './NewBetParser';
+import { PATHOLOGICAL_INPUTS, realisticPaste } from './testing/fixtures';
+import { isolatedParser, messages, stakes } from './testing/stakes';
+import type { StrategyResult } from './types';
+import type { ParsedBet } from '../types';
+
+const parse = async (text: string, config = {}) => {
+  const result = await isolatedParser().parseBets(text, config);
+  return { ...result, stakes: stakes(result.bets), messages: messages(result.errors) };
+};
+
+const LONG = '2,14,26,38';
+const PIG = '7,19,31,43';
+
+describe('parse loop examples', () => {
+  it.each([[''], ['   \n\t ']])('%j gives nothing and makes no pass, also in strict mode', async (text) => {
+    for (const strictMode of [false, true]) {
+      const result = await parse(text, { strictMode, debugMode: true });
+      expect(result.bets).toEqual([]);
+      expect(result.errors).toEqual([]);
+      expect(result.debugReport?.strategyHistory).toEqual([]);
+    }
+  });
+
+  it('reads zodiac first, then each, and drops the bare 生肖', async () => {
+    const text = '01.02.03各100\n生肖龙各50';
+    const result = await parse(text, { debugMode: true });
+    expect(result.stakes).toBe(`${LONG}×12.5 1,2,3×100`);
+    expect(result.errors).toEqual([]);
+    expect(result.debugReport?.strategyHistory).toEqual(['zodiac', 'each']);
+    expect(result.statistics).toMatchObject({ totalBets: 7, uniqueNumbers: 6, totalAmount: 350, strategiesUsed: 2, progress: 1 - 2 / text.length });
+    const strict = await parse(text, { strictMode: true });
+    expect(strict.errors).toEqual([{ field: 'input', message: '存在未处理的输入: "生肖"' }]);
+  });
+
+  it.each([
+    ['10.1500米', '10×1500', 'dot'],
+    ['1.1各10', '1,1×10', 'each'],
+    ['43/200', '43×200', 'slash'],
+    ['猪20一肖', `${PIG}×5`, 'yixiao'],
+  ])('%j gives %s through %s', async (text, expected, type) => {
+    const result = await parse(text);
+    expect(result.stakes).toBe(expected);
+    expect(result.errors).toEqual([]);
+    expect(new Set(result.bets.map((b) => b.type))).toEqual(new Set([type]));
+  });
+
+  it('stops at the pass limit and says so, even when the rest is a bet', async () => {
+    const result = await parse('43/200\n01.02各100', { maxDepth: 1 });
+    expect(result.stakes).toBe('1,2×100');
+    expect(result.errors).toEqual([
+      { field: 'depth', message: '达到最大解析深度 1，可能存在无限循环' },
+      { field: 'input', message: '存在未处理的输入: "43/200"' },
+    ]);
+  });
+
+  it('merges bets per number when asked, counting them as parsed', async () => {
+    const result = await parse('07各20\n7/10', { aggregateBets: true });
+    expect(result.bets).toHaveLength(1);
+    expect(result.bets[0]).toMatchObject({ number: 7, amount: 30, type: 'each+slash' });
+    expect(result.statistics.totalBets).toBe(2);
+  });
+
+  it('reports an empty result in strict mode only', async () => {
+    expect((await parse('谢谢', { strictMode: true })).errors).toEqual([
+      { field: 'input', message: '存在未处理的输入: "谢谢"' },
+      { field: 'result', message: '未能解析出任何有效的投注数据' },
+    ]);
+    expect((await parse('谢谢')).errors).toEqual([]);
+  });
+
+  it('gives new identifiers on every parse and copies the configured odds', async () => {
+    const parser = isolatedParser({ odds: 45 });
+    const first = await parser.parseBets('1,2各10');
+    const second = await parser.parseBets('1,2各10');
+    expect(first.bets.map((b) => b.id)).not.toEqual(second.bets.map((b) => b.id));
+    expect(first.bets.every((b) => b.odds === 45)).toBe(true);
+  });
+
+  it('answers whether any format applies', () => {
+    const parser = isolatedParser();
+    expect(parser.validateInput('谢谢')).toEqual({ isValid: false, supportedFormats: [] });
+    expect(parser.validateInput('10.1500米')).toEqual({ isValid: true, supportedFormats: ['解析点号格式投注（数字.金额米）'] });
+  });
+
+  it('adds a debug report and logs the passes only in debug mode', async () => {
+    const log = vi.mocked(console.log);
+    log.mockClear();
+    const result = await parse('谢谢', { debugMode: true });
+    expect(result.debugReport).toMatchObject({ originalInput: '谢谢', remainingInput: '谢谢', validationErrors: [] });
+    expect(log.mock.calls.some((call) => call[0] === '[NewBetParser] 没有策略可以处理剩余输入: "谢谢"')).toBe(true);
+    log.mockClear();
+    const quiet = await parse('谢谢');
+    expect(quiet.debugReport).toBeUndefined();
+    expect(log.mock.calls.some((call) => String(call[0]).startsWith('[NewBetParser]'))).toBe(false);
+  });
+
+  it('parses a realistic mixed paste completely', { timeout: 60_000 }, async () => {
+    const result = await parse(realisticPaste(140));
+    expect(result.errors).toEqual([]);
+    expect(result.bets.every((b) => b.number >= 1 && b.number <= 49 && b.amount > 0)).toBe(true);
+  });
+});
+
+describe('mended faults', () => {
+  describe('1: a number list never takes in the previous bet', () => {
+    it.each([
+      ['01.02各100\n03.04各50', ['1,2×100', '3,4×50']],
+      ['1.2各100 3.4各50', ['1,2×100', '3,4×50']],
+      ['05/200\n01.02各100', ['5×200', '1,2×100']],
+      ['43/200\n1、2各10', ['43×200', '1,2×10']],
+      ['05/200 01.02各100', ['5×200', '1,2×100']],
+      ['43/200 1、2各10', ['43×200', '1,2×10']],
+      ['01.02各10\n03、04各20', ['1,2×10', '3,4×20']],
+      ['1 2 3各100', ['1,2,3×100']],
+      ['1 2各10\n3 4各20', ['1,2×10', '3,4×20']],
+      ['1、2各10\n3、4各20', ['1,2×10', '3,4×20']],
+    ])('%j', async (text, groups) => {
+      const result = await parse(text);
+      expect(result.errors).toEqual([]);
+      const found = result.stakes.split(' ');
+      expect([...found].sort()).toEqual([...groups].sort());
+    });
+
+    it('keeps macau lists for macau', async () => {
+      const result = await parse('1 2 3各100');
+      expect(result.bets.every((b) => b.type === 'macau')).toBe(true);
+    });
+  });
+
+  describe('2: a pass that consumes nothing does not end the parse', () => {
+    it('tries the next applicable strategy of the pass', async () => {
+      // macau is applicable to this text but reads nothing from it; each then reads it.
+      const result = await parse('05/200\n01.02各100', { debugMode: true });
+      expect(result.debugReport?.strategyHistory).toEqual(['each', 'slash']);
+    });
+
+    it('ends when no applicable strategy makes progress, keeping the first one\'s answer', async () => {
+      const result = await parse('03\t04各50', { debugMode: true });
+      expect(result.debugReport?.strategyHistory).toEqual(['macau']);
+      expect(result.messages).toEqual(['存在未处理的输入: "03\t04各50"']);
+    });
+  });
+
+  describe('3: left-over text that may hold a bet is reported', () => {
+    it.each([
+      ['123/50', '23×50', '1'],
+      ['龙马10', '12,24,36,48×2.5', '龙'],
+      ['１２/50', '', '１２/50'],
+    ])('%j gives %s and names %j', async (text, expected, rest) => {
+      const result = await parse(text);
+      expect(result.stakes).toBe(expected);
+      expect(result.errors).toEqual([{ field: 'input', message: `存在未处理的输入: "${rest}"` }]);
+    });
+
+    it.each([['43/200米'], ['43/200元'], ['包马200 生肖'], ['包马200（备注）'], ['43/200 abc']])('%j leaves a harmless rest silently', async (text) => {
+      expect((await parse(text)).errors).toEqual([]);
+    });
+
+    it('reports such a rest once in strict mode', async () => {
+      expect((await parse('123/50', { strictMode: true })).messages).toEqual(['存在未处理的输入: "1"']);
+      expect((await parse('43/200 abc', { strictMode: true })).messages).toEqual(['存在未处理的输入: "abc"']);
+    });
+  });
+
+  describe('4: one fault, one error', () => {
+    it('reports a number error of an earlier pass once', async () => {
+      const result = await parse('55/10 5/10');
+      expect(result.stakes).toBe('5×10');
+      expect(result.messages.filter((m) => m === '无效的号码: 55 (有效范围: 1-49)')).toHaveLength(1);
+    });
+
+    it('reports a zero package amount once', async () => {
+      const result = await parse('包羊100 包马0 包鸡100');
+      expect(result.stakes).toBe('11,23,35,47×25');
+      expect(result.messages.filter((m) => m === '金额必须大于0: 0')).toHaveLength(1);
+      expect(result.messages).toContain('存在未处理的输入: "包马0 包鸡100"');
+    });
+
+    it('keeps genuine repeats within one pass', async () => {
+      const result = await parse('55/10 55/20 5/10');
+      expect(result.messages.filter((m) => m.startsWith('无效的号码: 55'))).toHaveLength(2);
+    });
+  });
+
+  describe('5: no pattern takes super-linear time', () => {
+    it.each(PATHOLOGICAL_INPUTS.map((input) => [input.name, input.text]))('%s parses correctly', { timeout: 30_000 }, async (_name, text) => {
+      const result = await parse(text);
+      expect(result.bets.every((b) => b.number >= 1 && b.number <= 49)).toBe(true);
+    });
+
+    it('reads the bet after a long hongkong-like run', { timeout: 30_000 }, async () => {
+      const result = await parse(`${'1、'.repeat(5000)}\n1、2各10`);
+      expect(result.stakes).toBe('1,2×10');
+    });
+
+    it('reads the one-sign bet after a long prefix', { timeout: 30_000 }, async () => {
+      expect((await parse(`${'谢'.repeat(20_000)}猪20一肖`)).stakes).toBe(`${PIG}×5`);
+    });
+  });
+
+  describe('6: a sign in a name does not swallow a number bet', () => {
+    it.each([
+      ['小龙 01.02各100', '1,2×100', '小龙'],
+      ['马会\n01.02各100', '1,2×100', '马会'],
+      ['01.02各100\n小马 03.04各50', '1,2×100 3,4×50', '小马'],
+    ])('%j gives %s', async (text, expected, rest) => {
+      const result = await parse(text);
+      expect(result.stakes).toBe(expected);
+      expect(result.errors).toEqual([{ field: 'input', message: `存在未处理的输入: "${rest}"` }]);
+    });
+  });
+
+  describe('7: a name on an earlier line is not a bet', () => {
+    it('reads only the sign on the line of the amount', async () => {
+      const result = await parse('谢谢龙哥\n猪20一肖');
+      expect(result.stakes).toBe(`${PIG}×5`);
+      expect(result.bets.every((b) => b.zodiac === '猪')).toBe(true);
+    });
+
+    it.each([
+      ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`],
+      ['生肖龙各50 猪20一肖', `${PIG}×5 ${LONG}×12.5`],
+    ])('%j is unchanged', async (text, expected) => {
+      const result = await parse(text);
+      expect(result.stakes).toBe(expected);
+      expect(result.errors).toEqual([]);
+    });
+  });
+});
+
+describe('failures inside the parse', () => {
+  class ThrowingStrategy extends BaseStrategy {
+    readonly name = 'boom';
+    readonly priority = 500;
+    readonly description = 'boom';
+    canHandle(): boolean { return true; }
+    protected parseInternal(): StrategyResult { throw new Error('boom'); }
+    getPatterns(): RegExp[] { return [/x/]; }
+  }
+  class BrokenStrategy extends ThrowingStrategy {
+    override readonly name = 'broken';
+    protected override parseInternal(_text: string, _context: ParseContext): StrategyResult {
+      return { bets: [], errors: [], isComplete: false } as unknown as StrategyResult;
+    }
+  }
+
+  it('turns a failing strategy into one error, leaving the text as it was', async () => {
+    const parser = isolatedParser();
+    const boom = new ThrowingStrategy();
+    parser.registerStrategy(boom);
+    // Only the fallback scan reaches a strategy that no feature names.
+    const result = await parser.parseBets('43/200 谢谢', { debugMode: true });
+    expect(result.bets.map((b) => b.number)).toEqual([43]);
+    expect(result.errors).toEqual([{ field: 'strategy', message: '策略 boom 解析失败: boom' }]);
+    expect(result.debugReport?.remainingInput).toBe('谢谢');
+    expect(boom.getMetrics().failureCount).toBe(1);
+  });
+
+  it('answers a single parser error for an internal failure', async () => {
+    const parser = isolatedParser();
+    parser.registerStrategy(new BrokenStrategy());
+    const result = await parser.parseBets('43/200 谢谢');
+    expect(result.bets).toEqual([]);
+    expect(result.errors).toHaveLength(1);
+    expect(result.errors[0].field).toBe('parser');
+    expect(result.errors[0].message.startsWith('解析器内部错误: ')).toBe(true);
+  });
+});
+
+describe('aggregateBets', () => {
+  const bet = (number: number, amount: number, type: string, id = `${type}${number}`): ParsedBet =>
+    ({ id, number, amount, odds: 48, type, zodiac: '蛇', timestamp: 1 });
+
+  it('merges per number in order of first appearance, joining differing types sorted', () => {
+    const merged = aggregateBets([bet(1, 10, 'each'), bet(2, 5, 'slash'), bet(1, 10, 'slash'), bet(1, 1, 'dot'), bet(1, 1, 'each')]);
+    expect(merged.map((b) => [b.number, b.amount, b.type, b.id])).toEqual([
+      [1, 22, 'dot+each+slash+each', 'each1'], [2, 5, 'slash', 'slash2'],
+    ]);
+  });
+
+  it('leaves its input untouched', () => {
+    const input = [bet(1, 10, 'each'), bet(1, 5, 'each')];
+    aggregateBets(input);
+    expect(input[0].amount).toBe(10);
+  });
+});
