@@ -240,11 +240,11 @@ describe('mended faults', () => {
 
 describe('failures inside the parse', () => {
   class ThrowingStrategy extends BaseStrategy {
-    readonly name = 'boom';
+    readonly name: string = 'boom';
     readonly priority = 500;
     readonly description = 'boom';
     canHandle(): boolean { return true; }
-    protected parseInternal(): StrategyResult { throw new Error('boom'); }
+    protected parseInternal(_text: string, _context: ParseContext): StrategyResult { throw new Error('boom'); }
     getPatterns(): RegExp[] { return [/x/]; }
   }
   class BrokenStrategy extends ThrowingStrategy {
