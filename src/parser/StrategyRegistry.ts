@@ -131,7 +131,6 @@ export class StrategyRegistry {
     if (!entry) return undefined;
     const runs = entry.executionCount;
     return {
-      strategyName: name,
       executionCount: runs,
       successCount: entry.successCount,
       failureCount: runs - entry.successCount,

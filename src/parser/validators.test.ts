@@ -83,6 +83,9 @@ describe('validateBetFormat', () => {
   ])('validateBetFormat(%j)', (text, expected) => {
     expect(messages(BetValidator.validateBetFormat(text))).toEqual(expected);
   });
+  it('reads ranges in a long run of digits and full stops', { timeout: 20_000 }, () => {
+    expect(BetValidator.extractNumbers(`${'1'.repeat(5000)}${'.'.repeat(5000)}x 3..4`)).toEqual([3, 4]);
+  });
   it('is not slowed by a long run of digits and separators without 各', { timeout: 20_000 }, () => {
     expect(BetValidator.validateBetFormat('1.2 '.repeat(10_000))).toEqual([]);
   });

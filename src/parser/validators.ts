@@ -19,7 +19,8 @@ const MARKET_LABELS = [/澳门特[：:]/g, /澳特码[：:，,]/g, /新澳\s*/g,
 const GROUP_CHAR = /[0-9.,，、\s\-/]/;
 const GROUP_TAIL = /(?:数)?\s*(\d+(?:\.\d+)?)[米元¥]?/y;
 const SEPARATORS_ONLY = /^[.,，、\-#\s]+$/;
-const RANGE = /(\d+)\.{2,}(\d+)/g;
+// Starting only where a digit run starts finds the same ranges without retrying every digit.
+const RANGE = /(?<!\d)(\d+)\.{2,}(\d+)/g;
 
 function extractNumbers(text: string): number[] {
   const expanded = text.replace(RANGE, (whole, a: string, b: string) => {
