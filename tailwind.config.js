@@ -58,11 +58,13 @@ export default {
         md: 'calc(var(--radius) - 2px)',
       },
       fontFamily: {
+        // Colour-emoji fonts come before the generic families: Linux's generic sans-serif
+        // (DejaVu) carries black-and-white animal glyphs that would win otherwise.
         sans: [
-          'system-ui', '-apple-system', 'BlinkMacSystemFont', '"Segoe UI"', 'Roboto',
-          '"Helvetica Neue"', 'Arial', '"Noto Sans"', '"PingFang SC"', '"Microsoft YaHei"',
-          '"WenQuanYi Micro Hei"', 'sans-serif',
+          '-apple-system', 'BlinkMacSystemFont', '"Segoe UI"', 'Roboto', '"Helvetica Neue"', 'Arial',
+          '"Noto Sans"', '"PingFang SC"', '"Microsoft YaHei"', '"WenQuanYi Micro Hei"',
           '"Apple Color Emoji"', '"Segoe UI Emoji"', '"Segoe UI Symbol"', '"Noto Color Emoji"',
+          'system-ui', 'sans-serif',
         ],
       },
     },

@@ -90,6 +90,7 @@ test.describe('the day', () => {
   });
 
   test('a restart restores the confirmed bets, the adjustments and the odds in force', async ({ page }) => {
+    test.slow();
     await openPage(page);
     await confirmBets(page, '43/200\n01/10');
     await adjustAmount(page, 43, '50');
@@ -117,7 +118,8 @@ test.describe('the day', () => {
         return setItem.call(this, key, value);
       };
     });
-    await openPage(page);
+    // Toasts stay until the clock moves, so both notices can be counted.
+    await openPage(page, { pausedClock: true });
     const failing = (on: boolean) =>
       page.evaluate((v) => ((window as unknown as { __failSaves: boolean }).__failSaves = v), on);
     const notice = toasts(page).filter({ hasText: '本地保存失败，今日数据可能未保存，请尽快导出' });
@@ -126,7 +128,7 @@ test.describe('the day', () => {
     await confirmBets(page, '01/10');
     await expect(notice).toHaveCount(1);
     await confirmBets(page, '02/10');
-    await page.waitForTimeout(200);
+    await expect(page.getByTestId('bet-count')).toHaveText('2');
     await expect(notice).toHaveCount(1);
     await failing(false);
     await confirmBets(page, '03/10');

@@ -140,16 +140,21 @@ function InputSection({
                 onClick={onConfirmBets}
                 className="bg-gradient-to-r from-green-500 to-emerald-600 text-white hover:from-green-600 hover:to-emerald-700"
               >
-                <span className="hidden sm:inline">{text.confirmIcon}</span>
-                {text.confirm}
+                {/* One text run: a flex item would drop the space after the mark. */}
+                <span>
+                  <span className="hidden sm:inline">{text.confirmIcon}</span>
+                  {text.confirm}
+                </span>
               </Button>
               <Button
                 variant="outline"
                 onClick={onCancelPreview}
                 className="hover:border-red-300 hover:bg-red-50 hover:text-red-600"
               >
-                <span className="hidden sm:inline">{text.cancelIcon}</span>
-                {text.cancelPreview}
+                <span>
+                  <span className="hidden sm:inline">{text.cancelIcon}</span>
+                  {text.cancelPreview}
+                </span>
               </Button>
             </div>
           </div>
@@ -160,8 +165,10 @@ function InputSection({
               disabled={inputText.trim() === ''}
               className="responsive-button bg-gradient-to-r from-blue-500 to-purple-600 text-white hover:from-blue-600 hover:to-purple-700"
             >
-              <span className="hidden lg:inline">{text.previewIcon}</span>
-              {text.preview}
+              <span>
+                <span className="hidden lg:inline">{text.previewIcon}</span>
+                {text.preview}
+              </span>
               <ChevronRight className="ml-1 h-4 w-4" />
             </Button>
             <Button variant="outline" onClick={handleClear} className="responsive-button">

@@ -15,6 +15,11 @@ export interface OpenPageOptions {
   storage?: Record<string, string>;
   /** Address within the served page. */
   path?: string;
+  /**
+   * Hold page time still from before the first load: timers (toasts, the simulation's wait, the
+   * start-up's update check) fire only through page.clock.runFor/fastForward.
+   */
+  pausedClock?: boolean;
 }
 
 export interface OpenedPage {
@@ -35,7 +40,10 @@ export async function openPage(page: Page, options: OpenPageOptions = {}): Promi
   });
   page.on('pageerror', (error) => opened.errors.push(error.message));
 
-  await page.clock.install({ time: options.time ?? DEFAULT_TIME });
+  const start = new Date(options.time ?? DEFAULT_TIME).getTime();
+  await page.clock.install({ time: start });
+  // No page is loaded yet, so the small jump fires nothing; it only has to lie ahead of the clock.
+  if (options.pausedClock) await page.clock.pauseAt(start + 5000);
   if (options.storage) {
     await page.addInitScript((items: Record<string, string>) => {
       if (sessionStorage.getItem('__e2e_seeded__')) return;
@@ -50,8 +58,22 @@ export async function openPage(page: Page, options: OpenPageOptions = {}): Promi
   return opened;
 }
 
-/** Stops the page clock where it stands; from here only runFor/fastForward move page time. */
+
+/**
+ * Stops the page clock where it stands; from here only runFor/fastForward move page time.
+ * Page time runs on while the request travels, so the stop lies a little ahead of the reading.
+ */
 export async function freezeClock(page: Page): Promise<void> {
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 1);
+  let lastError: unknown;
+  for (const margin of [5, 50, 250]) {
+    const now = await page.evaluate(() => Date.now());
+    try {
+      await page.clock.pauseAt(now + margin);
+      return;
+    } catch (error) {
+      lastError = error;
+      if (!/past/.test(String(error))) throw error;
+    }
+  }
+  throw lastError;
 }
