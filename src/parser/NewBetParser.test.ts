@@ -277,6 +277,19 @@ describe('failures inside the parse', () => {
   });
 });
 
+describe('default registration', () => {
+  it('fills an empty registry once, in order, and stops at a failing registration', () => {
+    const parser = isolatedParser();
+    expect(parser.getRegisteredStrategies()).toHaveLength(9);
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    parser.registerDefaultStrategies();
+    expect(error).toHaveBeenCalledWith('[NewBetParser] 注册默认策略失败:', expect.any(Error));
+    expect(parser.getRegisteredStrategies()).toHaveLength(9);
+    expect(parser.getStatus().totalStrategies).toBe(9);
+    error.mockRestore();
+  });
+});
+
 describe('aggregateBets', () => {
   const bet = (number: number, amount: number, type: string, id = `${type}${number}`): ParsedBet =>
     ({ id, number, amount, odds: 48, type, zodiac: '蛇', timestamp: 1 });

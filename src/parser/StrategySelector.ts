@@ -32,10 +32,8 @@ const FEATURE_TESTS: ReadonlyArray<[string, (text: string) => boolean]> = [
   ['has_chinese_comma', (s) => /\d、\d/.test(s)],
   ['has_space_numbers', (s) => /\d\s+\d/.test(s)],
   ['has_decimal_amount', (s) => /\d\.\d/.test(s)],
-  ['pure_numbers', (s) => {
-    const rest = s.replace(/[各米]/g, '');
-    return rest !== '' && /^[\d\s.,、]+$/.test(rest);
-  }],
+  // Without every 各 and 米 the text is not empty and only digits, white space, . , 、
+  ['pure_numbers', (s) => /^[\d\s.,、各米]+$/.test(s) && /[^各米]/.test(s)],
   ['mixed_format', (s) => ['.', ',', '、', ' '].filter((c) => s.includes(c)).length > 1],
 ];
 
