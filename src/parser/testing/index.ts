@@ -1,0 +1,2 @@
+export { stakes, messages, isolatedParser, runStrategy, canHandle } from './stakes';
+export { realisticPaste, PATHOLOGICAL_INPUTS } from './fixtures';
