@@ -1,20 +1,29 @@
 // Record identifiers: a prefix, the creation time in ms and nine random base-36 characters.
 
-const FIVE = 36 ** 5;
-const FOUR = 36 ** 4;
+const BASE36 = '0123456789abcdefghijklmnopqrstuvwxyz';
+const PAIRS: string[] = [];
+for (const a of BASE36) for (const b of BASE36) PAIRS.push(a + b);
+
+const pair = (): string => PAIRS[Math.floor(Math.random() * 1296)];
 
 /**
- * Nine random base-36 characters (0-9, a-z). A parse makes tens of thousands, so they are drawn
- * as two small integers, whose base-36 text the engine writes fastest.
+ * Nine random base-36 characters (0-9, a-z). A parse makes tens of thousands of ids, so they
+ * are put together from a table of character pairs rather than one character at a time.
  */
 export function randomBase36(): string {
-  const high = Math.floor(Math.random() * FIVE).toString(36).padStart(5, '0');
-  return high + Math.floor(Math.random() * FOUR).toString(36).padStart(4, '0');
+  return pair() + pair() + pair() + pair() + BASE36[Math.floor(Math.random() * 36)];
 }
+
+let prefixTime = -1;
+let prefix = '';
 
 /** "bet_" + ms + "_" + nine base-36 characters. */
 export function generateBetId(now: number = Date.now()): string {
-  return `bet_${now}_${randomBase36()}`;
+  if (now !== prefixTime) {
+    prefixTime = now;
+    prefix = `bet_${now}_`;
+  }
+  return prefix + randomBase36();
 }
 
 /** "adjustment-" + number + "-" + ms + "-" + nine base-36 characters. */

@@ -12,9 +12,12 @@ export function makeBet(
   type: string, number: number, amount: number, context: ParseContext,
   zodiac: string | null = getZodiacByNumber(number), timestamp: number = context.timestamp,
 ): ParsedBet {
-  const bet: ParsedBet = { id: generateBetId(), number, amount, odds: context.config.odds, type, timestamp };
-  if (zodiac !== null) bet.zodiac = zodiac;
-  return bet;
+  const id = generateBetId();
+  const odds = context.config.odds;
+  // One object shape per case rather than adding the sign afterwards: parses make many bets.
+  return zodiac !== null
+    ? { id, number, amount, odds, type, zodiac, timestamp }
+    : { id, number, amount, odds, type, timestamp };
 }
 
 /** Share of a sign's number: two decimals from the stored double's exact value, ties up (zodiac, package-zodiac). */
