@@ -97,19 +97,19 @@ export class ParseContext {
    * dropping it silently would understate the exposure.
    */
   validateResults(): ValidationError[] {
-    const errors: ValidationError[] = [];
+    const idErrors: ValidationError[] = [];
+    const numberErrors: ValidationError[] = [];
+    const amountErrors: ValidationError[] = [];
     const seen = new Set<string>();
     for (const bet of this.parsedBets) {
-      if (!bet.id) continue;
-      if (seen.has(bet.id)) errors.push({ field: 'id', message: t.duplicateId(bet.id) });
-      seen.add(bet.id);
+      if (bet.id) {
+        if (seen.has(bet.id)) idErrors.push({ field: 'id', message: t.duplicateId(bet.id) });
+        else seen.add(bet.id);
+      }
+      if (bet.number < 1 || bet.number > 49) numberErrors.push({ field: 'number', message: t.numberOutOfValidRange(bet.number) });
+      if (bet.amount <= 0) amountErrors.push({ field: 'amount', message: t.amountMustBePositive(bet.amount) });
     }
-    for (const bet of this.parsedBets) {
-      if (bet.number < 1 || bet.number > 49) errors.push({ field: 'number', message: t.numberOutOfValidRange(bet.number) });
-    }
-    for (const bet of this.parsedBets) {
-      if (bet.amount <= 0) errors.push({ field: 'amount', message: t.amountMustBePositive(bet.amount) });
-    }
+    const errors = [...idErrors, ...numberErrors, ...amountErrors];
     const rest = this.remainingInput;
     const strictRest = this.config.strictMode && this.hasRemainingInput();
     if (rest !== '' && (strictRest || MAY_HOLD_BET.test(rest))) {
