@@ -64,7 +64,8 @@ function ThresholdSetting({ currentThreshold, onThresholdChange, isEnabled = tru
 
       {isEditing ? (
         <div className="flex items-center gap-2">
-          <span className="text-sm text-gray-600">{text.valueLabel}</span>
+          <span className="shrink-0 text-sm text-gray-600">{text.valueLabel}</span>
+          {/* 8rem, narrowing only where the column is too tight for the field and both buttons. */}
           <input
             id="threshold-input"
             type="number"
@@ -76,14 +77,14 @@ function ThresholdSetting({ currentThreshold, onThresholdChange, isEnabled = tru
               if (e.key === 'Enter') save();
               else if (e.key === 'Escape') cancel();
             }}
-            className="h-8 w-32 rounded-md border border-input bg-background px-2 text-sm focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
+            className="h-8 w-32 min-w-0 rounded-md border border-input bg-background px-2 text-sm focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
           />
           <button
             type="button"
             title={text.save}
             aria-label={text.save}
             onClick={save}
-            className="flex h-7 w-7 items-center justify-center rounded-full bg-green-500 text-white hover:bg-green-600"
+            className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-green-500 text-white hover:bg-green-600"
           >
             <Check className="h-4 w-4" />
           </button>
@@ -92,7 +93,7 @@ function ThresholdSetting({ currentThreshold, onThresholdChange, isEnabled = tru
             title={text.cancel}
             aria-label={text.cancel}
             onClick={cancel}
-            className="flex h-7 w-7 items-center justify-center rounded-full bg-red-500 text-white hover:bg-red-600"
+            className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-red-500 text-white hover:bg-red-600"
           >
             <X className="h-4 w-4" />
           </button>
