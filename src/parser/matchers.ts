@@ -25,6 +25,7 @@ const C_PAUSE = '、'.charCodeAt(0);
 const C_BAO = '包'.charCodeAt(0);
 const C_SHENG = '生'.charCodeAt(0);
 const C_XIAO = '肖'.charCodeAt(0);
+const AMOUNT_LEADS = new Set(Array.from('各数号/', (c) => c.charCodeAt(0)));
 const EACH_SEPARATORS = new Set(Array.from('.,，、-/', (c) => c.charCodeAt(0)));
 
 function skipDigits(text: string, i: number): number {
@@ -180,7 +181,12 @@ export function findMacauMatches(text: string, firstOnly = false): TextMatch[] {
     if (!tail) continue;
     let start = k;
     while (start > from && isMacauListChar(text.charCodeAt(start - 1))) start--;
-    if (start === k) continue;
+    if (start > 0 && AMOUNT_LEADS.has(text.charCodeAt(start - 1))) {
+      // The run opens with the amount of the bet before it.
+      while (start < k && isHorizontalSpace(text.charCodeAt(start))) start++;
+      start = skipDigits(text, start);
+    }
+    if (start >= k) continue;
     matches.push({ index: start, end: tail.end, groups: [text.slice(start, tail.end), text.slice(start, k), tail.amount] });
     from = tail.end;
     if (firstOnly) break;

@@ -29,8 +29,12 @@ export const EACH_PATTERN_SOURCE =
 export const HONGKONG_PATTERN_SOURCE =
   `((?=[\\d、${H}]*?(?:\\d、|、\\d))(?:${NO_SPACE_ONLY_GAP}[\\d、${H}])+)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?`;
 
-/** Group 1 the list, group 2 the amount. */
-export const MACAU_PATTERN_SOURCE = `([0-9${H}]+)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?`;
+/**
+ * Group 1 the list, group 2 the amount. A run of digits and spaces that follows 各, 数, 号 or
+ * "/" begins with the amount of the bet before it, so the list starts after that amount.
+ */
+export const MACAU_PATTERN_SOURCE =
+  `((?<![0-9${H}各数号/])[0-9${H}]+|(?<=[各数号/][${H}]*\\d+)(?!\\d)[0-9${H}]+)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?`;
 
 export const SLASH_PATTERN_SOURCE = '(\\d+(?:\\.\\d+)?)\\/(\\d+(?:\\.\\d+)?)';
 

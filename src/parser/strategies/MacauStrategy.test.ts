@@ -14,6 +14,10 @@ describe('macau', () => {
     ['1 50各10', '1×10', ['无效的号码: 50 (有效范围: 1-49)'], ''],
     ['1 2各0', '', ['无效的金额: 0'], '1 2各0'],
     ['05/200\n01.02各100', '', [], '05/200\n01.02各100'],
+    // The amount of the bet before is not the list's first number.
+    ['5/100 3 4各50', '3,4×50', [], '5/100'],
+    ['1.2各 100 3 4各50', '3,4×50', [], '1.2各 100'],
+    ['1 2各10 3 4各20', '1,2×10 3,4×20', [], ''],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(macau, text);
     expect(result.stakes).toBe(stakes);
