@@ -107,13 +107,18 @@ TEST_F(Updates, ObtainingFailsWithoutEndpointHttpsOrAUsableKey) {
   EXPECT_EQ(attempt(settings), "");
 }
 
-TEST(UpdaterSettings, TestBuildsMayPointAtALocalFeed) {
+// Only a test build lets the environment point the updater elsewhere.
+TEST(UpdaterSettings, OnlyTestBuildsTakeALocalFeedFromTheEnvironment) {
   updater::Settings configured{{"https://updates.zembrola.invalid/update/latest.json"}, "KEY", false};
   setenv("ZEMBROLA_TEST_UPDATE_ENDPOINT", "https://127.0.0.1:9/update/latest.json", 1);
-  const auto overridden = updater::effectiveSettings(configured);
+  const auto chosen = updater::effectiveSettings(configured);
   unsetenv("ZEMBROLA_TEST_UPDATE_ENDPOINT");
-  EXPECT_EQ(overridden.endpoints, std::vector<std::string>{"https://127.0.0.1:9/update/latest.json"});
-  EXPECT_EQ(overridden.pubkey, "KEY");
+#ifdef ZEMBROLA_TEST_BUILD
+  EXPECT_EQ(chosen.endpoints, std::vector<std::string>{"https://127.0.0.1:9/update/latest.json"});
+#else
+  EXPECT_EQ(chosen.endpoints, configured.endpoints);
+#endif
+  EXPECT_EQ(chosen.pubkey, "KEY");
   EXPECT_EQ(updater::effectiveSettings(configured).endpoints, configured.endpoints);
 }
 
