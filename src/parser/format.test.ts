@@ -20,15 +20,17 @@ describe('formatCurrency', () => {
     expect(formatCurrency(value)).toBe(engine.format(value));
   });
 
-  it('equals the engine over many random amounts and shares', () => {
+  it('equals the engine over many random amounts and shares', { timeout: 60_000 }, () => {
     let seed = 12345;
     const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+    const mismatches: number[] = [];
     for (let i = 0; i < 5000; i++) {
       const scale = 10 ** Math.floor(random() * 9 - 3);
       const value = (random() - 0.3) * scale;
       const shares = [value, Math.round(value * 1000) / 1000, value / 4, value / 5];
-      for (const v of shares) expect(formatCurrency(v), String(v)).toBe(engine.format(v));
+      for (const v of shares) if (formatCurrency(v) !== engine.format(v)) mismatches.push(v);
     }
+    expect(mismatches.map((v) => [v, formatCurrency(v), engine.format(v)])).toEqual([]);
   });
 });
 

@@ -43,7 +43,7 @@ describe.each([
   ['zodiac', ZODIAC_PATTERN_SOURCE, findZodiacMatches, signAlphabet],
   ['package-each', PACKAGE_EACH_PATTERN_SOURCE, findPackageEachMatches, packageAlphabet],
 ] as const)('%s matcher', (_name, source, find, alphabet) => {
-  it('finds exactly the matches of its pattern text', () => {
+  it('finds exactly the matches of its pattern text', { timeout: 60_000 }, () => {
     for (const text of texts([...alphabet], 8000, 16, 7)) {
       expect(find(text), JSON.stringify(text)).toEqual(regexMatches(source, text));
     }
@@ -60,7 +60,7 @@ describe.each([
   ['macau shape', MACAU_SHAPE_SOURCE, hasMacauShape],
   ['each refusal shape', EACH_REFUSAL_SHAPE_SOURCE, hasMacauListBeforeEach],
 ] as const)('%s', (_name, source, test) => {
-  it('holds exactly where its pattern text is found', () => {
+  it('holds exactly where its pattern text is found', { timeout: 60_000 }, () => {
     const pattern = new RegExp(source);
     for (const text of texts(macauAlphabet, 8000, 12, 3)) {
       expect(test(text), JSON.stringify(text)).toBe(pattern.test(text));

@@ -2,6 +2,7 @@ import type { ParsedBet, ValidationError } from '../../types';
 import { parserText as t } from '../messages';
 import type { ParseContext } from '../ParseContext';
 import { RegexUtils } from '../RegexUtils';
+import { isWhiteSpace } from '../textClasses';
 import type { StrategyResult } from '../types';
 import { getNumbersByZodiac, ZODIAC_SIGNS } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
@@ -32,6 +33,36 @@ function crossingStart(token: string, at: number, withEach: boolean): number {
 
 class StopParse {}
 
+interface Piece {
+  start: number;
+  end: number;
+  text: string;
+}
+
+/** The white-space-free pieces of the text that hold a 包, in order. */
+function piecesWithBao(text: string): Piece[] {
+  const pieces: Piece[] = [];
+  for (let at = text.indexOf('包'); at !== -1; ) {
+    let start = at;
+    while (start > 0 && !isWhiteSpace(text.charCodeAt(start - 1))) start--;
+    let end = at;
+    while (end < text.length && !isWhiteSpace(text.charCodeAt(end))) end++;
+    pieces.push({ start, end, text: text.slice(start, end) });
+    at = text.indexOf('包', end);
+  }
+  return pieces;
+}
+
+function reassemble(text: string, pieces: Piece[], parts: string[]): string {
+  let out = '';
+  let at = 0;
+  pieces.forEach((piece, i) => {
+    out += text.slice(at, piece.start) + parts[i];
+    at = piece.end;
+  });
+  return out + text.slice(at);
+}
+
 /** 「包马200」, 「包马羊鸡各40元」: 包, signs and an amount per sign, divided over its numbers. */
 export class PackageZodiacStrategy extends BaseStrategy {
   readonly name = 'package-zodiac';
@@ -47,8 +78,9 @@ export class PackageZodiacStrategy extends BaseStrategy {
   /**
    * Reads every bet without 各 before any bet with 各, each time the first one left in the
    * text, cutting it out; a cut can join 包 and signs before it with what follows into a new
-   * bet. A bet never holds white space, so this runs per white-space-free piece of the text,
-   * in order, and the pieces are joined again at the end. An amount of 0 ends the parse.
+   * bet. A bet never holds white space, so this runs per white-space-free piece of the text
+   * that holds a 包, in order, and the text is put together again at the end. An amount of 0
+   * ends the parse.
    */
   protected parseInternal(text: string, context: ParseContext): StrategyResult {
     const bets: ParsedBet[] = [];
@@ -56,7 +88,8 @@ export class PackageZodiacStrategy extends BaseStrategy {
     const formA = new RegExp(FORM_A, 'g');
     const formB = new RegExp(FORM_B, 'g');
     const atA = new RegExp(FORM_A, 'y');
-    const parts = text.split(/(\s+)/);
+    const pieces = piecesWithBao(text);
+    const parts = pieces.map((piece) => piece.text);
     let cuts = 0;
 
     const take = (match: RegExpExecArray): void => {
@@ -109,12 +142,12 @@ export class PackageZodiacStrategy extends BaseStrategy {
     };
 
     try {
-      for (let i = 0; i < parts.length; i += 2) if (parts[i].includes('包')) withoutEach(i);
-      for (let i = 0; i < parts.length; i += 2) if (parts[i].includes('包')) withEach(i);
+      for (let i = 0; i < parts.length; i++) withoutEach(i);
+      for (let i = 0; i < parts.length; i++) withEach(i);
     } catch (error) {
       if (!(error instanceof StopParse)) errors.push({ field: 'parsing', message: t.packageZodiacFailed + causeText(error) });
     }
-    const remainingInput = cuts > 0 ? parts.join('').trim() : text;
+    const remainingInput = cuts > 0 ? reassemble(text, pieces, parts).trim() : text;
     return { bets, errors, remainingInput, isComplete: bets.length > 0 };
   }
 
