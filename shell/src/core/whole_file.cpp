@@ -44,9 +44,10 @@ std::string resolveLink(const std::string& path) {
 }  // namespace
 
 Outcome<TempFile> createTempBeside(const std::string& target, int& errorCode) {
-  const auto [folder, name] = splitPath(target);
+  // A short name of its own, so a target name near the length limit still gets its temporary file.
+  const std::string folder = splitPath(target).first;
   TempFile temp;
-  temp.path = folder + "/." + name + ".tmp-XXXXXX";
+  temp.path = folder + "/.zembrola-tmp-XXXXXX";
   temp.fd = mkostemp(temp.path.data(), O_CLOEXEC);
   if (temp.fd < 0) {
     errorCode = errno;
