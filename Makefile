@@ -10,6 +10,10 @@ page: setup
 run: setup
 	@./scripts/run.sh
 
+screenshot: setup
+	@./scripts/run.sh --build-only >/dev/null
+	@node shell/tools/screenshot.mjs build/shell
+
 test: setup
 	@./scripts/test-all.sh
 

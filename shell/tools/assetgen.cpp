@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   out << "// Generated from the page build; do not edit.\n#include \"core/asset_table.h\"\n\n";
   out << "namespace {\n";
   for (size_t i = 0; i < files.size(); ++i) {
-    std::string packed = compress(readFile(root / files[i]));
+    std::string packed = compress(readFile(root / files[i].substr(1)));
     out << "const unsigned char asset" << i << "[] = {";
     for (size_t j = 0; j < packed.size(); ++j) {
       if (j % 24 == 0) out << "\n";

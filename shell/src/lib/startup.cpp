@@ -42,17 +42,21 @@ namespace {
   std::_Exit(kExitFatal);
 }
 
-void fatalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  const QByteArray text = message.toLocal8Bit();
-  std::fprintf(stderr, "%s\n", text.constData());
-  if (type == QtFatalMsg) {
-    std::fflush(stderr);
-    std::_Exit(kExitFatal);
+QtMessageHandler qtDefaultMessages = nullptr;
+
+// Qt's own fatal messages end the process with our fatal exit code; the rest print as usual.
+void fatalMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (qtDefaultMessages) qtDefaultMessages(type, context, message);
+    return;
   }
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  std::_Exit(kExitFatal);
 }
 
 void installFatalHandlers() {
-  qInstallMessageHandler(fatalMessages);
+  qtDefaultMessages = qInstallMessageHandler(fatalMessages);
   std::set_terminate([]() {
     std::string message = "fatal error on the main thread";
     if (auto e = std::current_exception()) {
@@ -224,7 +228,6 @@ int run(const char* programPath, const BuildValues& values) {
   char* argv[] = {const_cast<char*>(programPath), nullptr};
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(context->metadata.packageName));
-  QApplication::setApplicationDisplayName(QString::fromStdString(context->metadata.name));
   QApplication::setApplicationVersion(QString::fromStdString(context->metadata.version));
   QApplication::setQuitOnLastWindowClosed(true);
 

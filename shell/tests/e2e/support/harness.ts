@@ -1,0 +1,232 @@
+// Starts the real program under Xvfb and drives its page over the Chromium debugging protocol.
+import { spawn, execFile, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, writeFileSync, chmodSync, readFileSync, existsSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+import WebSocket from 'ws';
+
+const run = promisify(execFile);
+const here = resolve(__dirname);
+
+export const BIN = process.env.ZEMBROLA_BIN ?? resolve(here, '../../../../build/shell/zembrola');
+export const BAD_VERSION_BIN = join(resolve(BIN, '..'), 'zembrola-bad-version');
+export const TITLE = 'Zembrola v3.1.5';
+
+export const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+export async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, timeoutMs = 30_000): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  let last: unknown;
+  while (Date.now() < end) {
+    try {
+      const v = await probe();
+      if (v !== undefined && v !== false) return v as T;
+    } catch (e) {
+      last = e;
+    }
+    await sleep(150);
+  }
+  throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ''}`);
+}
+
+export function freePort(): Promise<number> {
+  return new Promise((ok, fail) => {
+    const s = createServer();
+    s.once('error', fail);
+    s.listen(0, '127.0.0.1', () => {
+      const addr = s.address();
+      const port = typeof addr === 'object' && addr ? addr.port : 0;
+      s.close(() => ok(port));
+    });
+  });
+}
+
+// One virtual display for a test file.
+export class Display {
+  private constructor(readonly name: string, private readonly proc: ChildProcess) {}
+
+  static async start(): Promise<Display> {
+    const proc = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
+    const number = await new Promise<string>((ok, fail) => {
+      let text = '';
+      proc.stdout!.on('data', (d: Buffer) => {
+        text += d.toString();
+        if (text.includes('\n')) ok(text.trim());
+      });
+      proc.once('exit', () => fail(new Error('Xvfb ended before it was ready')));
+    });
+    return new Display(`:${number}`, proc);
+  }
+
+  stop(): void {
+    this.proc.kill('SIGTERM');
+  }
+
+  // Top-level windows named exactly `title`: their ids.
+  async windows(title: string): Promise<string[]> {
+    const { stdout } = await run('xwininfo', ['-root', '-tree'], { env: { ...process.env, DISPLAY: this.name } });
+    const ids: string[] = [];
+    for (const line of stdout.split('\n')) {
+      const m = /^\s*(0x[0-9a-f]+) "(.*)":/.exec(line);
+      if (m && m[2] === title) ids.push(m[1]);
+    }
+    return ids;
+  }
+
+  async geometry(id: string): Promise<{ width: number; height: number; x: number; y: number }> {
+    const { stdout } = await run('xwininfo', ['-id', id], { env: { ...process.env, DISPLAY: this.name } });
+    const num = (label: string) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(stdout)?.[1]);
+    return { width: num('Width'), height: num('Height'), x: num('Absolute upper-left X'), y: num('Absolute upper-left Y') };
+  }
+
+  async minimumSize(id: string): Promise<string | undefined> {
+    const { stdout } = await run('xprop', ['-id', id, 'WM_NORMAL_HINTS'], { env: { ...process.env, DISPLAY: this.name } });
+    return /minimum size: (\d+ by \d+)/.exec(stdout)?.[1];
+  }
+
+  async close(id: string): Promise<void> {
+    await run('python3', [join(here, 'xclose.py'), id], { env: { ...process.env, DISPLAY: this.name } });
+  }
+}
+
+// A folder on PATH whose xdg-open records each call's arguments, one line per call.
+export function fakeOpener(): { dir: string; log: string; calls: () => string[][] } {
+  const dir = mkdtempSync(join(tmpdir(), 'zembrola-opener-'));
+  const log = join(dir, 'calls.log');
+  const script = join(dir, 'xdg-open');
+  writeFileSync(script, `#!/bin/sh\nprintf '%s\\036' "$@" >> "${log}"\nprintf '\\n' >> "${log}"\n`);
+  chmodSync(script, 0o755);
+  return {
+    dir,
+    log,
+    calls: () =>
+      existsSync(log)
+        ? readFileSync(log, 'utf8').split('\n').filter(Boolean).map((l) => l.split('\x1e').filter((a) => a !== ''))
+        : [],
+  };
+}
+
+export interface Launch {
+  display: Display;
+  dataHome?: string;
+  bin?: string;
+  debug?: boolean;
+  pathPrefix?: string;
+}
+
+export class App {
+  stdout = '';
+  stderr = '';
+  readonly exited: Promise<{ code: number | null; signal: NodeJS.Signals | null }>;
+
+  private constructor(readonly proc: ChildProcess, readonly dataHome: string, readonly port: number) {
+    proc.stdout!.on('data', (d: Buffer) => (this.stdout += d.toString()));
+    proc.stderr!.on('data', (d: Buffer) => (this.stderr += d.toString()));
+    this.exited = new Promise((ok) => proc.once('exit', (code, signal) => ok({ code, signal })));
+  }
+
+  static async start(opts: Launch): Promise<App> {
+    const dataHome = opts.dataHome ?? mkdtempSync(join(tmpdir(), 'zembrola-data-'));
+    const port = opts.debug === false ? 0 : await freePort();
+    const env: NodeJS.ProcessEnv = {
+      ...process.env,
+      DISPLAY: opts.display.name,
+      XDG_DATA_HOME: dataHome,
+      QT_QPA_PLATFORM: 'xcb',
+      PATH: `${opts.pathPrefix ? `${opts.pathPrefix}:` : ''}${process.env.PATH ?? ''}`,
+    };
+    delete env.ZEMBROLA_REMOTE_DEBUGGING_PORT;
+    if (port) env.ZEMBROLA_REMOTE_DEBUGGING_PORT = String(port);
+    if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
+    const proc = spawn(opts.bin ?? BIN, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    return new App(proc, dataHome, port);
+  }
+
+  alive(): boolean {
+    return this.proc.exitCode === null && this.proc.signalCode === null;
+  }
+
+  // The page target of our window once it shows the embedded origin.
+  async page(): Promise<Page> {
+    const target = await waitFor('the page target', async () => {
+      if (!this.alive()) throw new Error(`program ended early: ${this.stderr}`);
+      const res = await fetch(`http://127.0.0.1:${this.port}/json/list`);
+      const list = (await res.json()) as { type: string; url: string; webSocketDebuggerUrl: string }[];
+      return list.find((t) => t.type === 'page' && t.url.startsWith('zembrola://app/'));
+    });
+    const page = await Page.connect(target.webSocketDebuggerUrl);
+    await waitFor('the document', async () => (await page.evaluate<string>('document.readyState')) === 'complete');
+    return page;
+  }
+
+  async stop(): Promise<void> {
+    if (this.alive()) {
+      this.proc.kill('SIGKILL');
+      await this.exited;
+    }
+  }
+
+  removeData(): void {
+    rmSync(this.dataHome, { recursive: true, force: true });
+  }
+}
+
+type BridgeOutcome = { ok: true; value: unknown } | { ok: false; error: unknown };
+
+export class Page {
+  private nextId = 1;
+  private readonly waiting = new Map<number, { ok: (v: unknown) => void; fail: (e: Error) => void }>();
+
+  private constructor(private readonly ws: WebSocket) {
+    ws.on('message', (data: WebSocket.RawData) => {
+      const msg = JSON.parse(data.toString()) as { id?: number; result?: unknown; error?: { message: string } };
+      if (msg.id === undefined) return;
+      const w = this.waiting.get(msg.id);
+      if (!w) return;
+      this.waiting.delete(msg.id);
+      if (msg.error) w.fail(new Error(msg.error.message));
+      else w.ok(msg.result);
+    });
+  }
+
+  static connect(url: string): Promise<Page> {
+    return new Promise((ok, fail) => {
+      const ws = new WebSocket(url);
+      ws.once('open', () => ok(new Page(ws)));
+      ws.once('error', fail);
+    });
+  }
+
+  send<T = unknown>(method: string, params: Record<string, unknown> = {}): Promise<T> {
+    const id = this.nextId++;
+    return new Promise<T>((ok, fail) => {
+      this.waiting.set(id, { ok: ok as (v: unknown) => void, fail });
+      this.ws.send(JSON.stringify({ id, method, params }));
+    });
+  }
+
+  async evaluate<T>(expression: string): Promise<T> {
+    const r = await this.send<{ result: { value?: unknown }; exceptionDetails?: { text: string; exception?: { description?: string } } }>(
+      'Runtime.evaluate',
+      { expression, awaitPromise: true, returnByValue: true, userGesture: true },
+    );
+    if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description ?? r.exceptionDetails.text);
+    return r.result.value as T;
+  }
+
+  // One call through the page's bridge, as the page's own code makes it.
+  invoke(cmd: string, args: unknown = {}): Promise<BridgeOutcome> {
+    return this.evaluate<BridgeOutcome>(
+      `window.__ZEMBROLA_INTERNALS__.invoke(${JSON.stringify(cmd)}, ${JSON.stringify(args)})` +
+        `.then(v => ({ ok: true, value: v }), e => ({ ok: false, error: e }))`,
+    );
+  }
+
+  close(): void {
+    this.ws.close();
+  }
+}

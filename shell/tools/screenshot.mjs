@@ -1,0 +1,77 @@
+// Starts the built program under a virtual display, waits for its page, saves a PNG of the window
+// and prints the file's path. Usage: node shell/tools/screenshot.mjs [build/shell]
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import WebSocket from 'ws';
+
+const buildDir = resolve(process.argv[2] ?? 'build/shell');
+const title = 'Zembrola v3.1.5';
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function until(what, probe, ms = 60000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    try {
+      const v = await probe();
+      if (v) return v;
+    } catch {}
+    await sleep(200);
+  }
+  throw new Error(`screenshot: timed out waiting for ${what}`);
+}
+
+const port = await new Promise((ok) => {
+  const s = createServer().listen(0, '127.0.0.1', () => {
+    const p = s.address().port;
+    s.close(() => ok(p));
+  });
+});
+
+const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+const display = await new Promise((ok) => xvfb.stdout.once('data', (d) => ok(`:${d.toString().trim()}`)));
+const dataHome = mkdtempSync(join(tmpdir(), 'zembrola-shot-'));
+const env = { ...process.env, DISPLAY: display, XDG_DATA_HOME: dataHome, QT_QPA_PLATFORM: 'xcb', ZEMBROLA_REMOTE_DEBUGGING_PORT: String(port) };
+if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
+const app = spawn(join(buildDir, 'zembrola'), [], { env, stdio: 'ignore' });
+
+try {
+  const target = await until('the page', async () => {
+    const list = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    return list.find((t) => t.type === 'page' && t.url.startsWith('zembrola://app/'));
+  });
+  const ws = new WebSocket(target.webSocketDebuggerUrl);
+  await new Promise((ok, fail) => (ws.once('open', ok), ws.once('error', fail)));
+  let id = 0;
+  const evaluate = (expression) =>
+    new Promise((ok) => {
+      const me = ++id;
+      const onMessage = (data) => {
+        const msg = JSON.parse(data.toString());
+        if (msg.id !== me) return;
+        ws.off('message', onMessage);
+        ok(msg.result?.result?.value);
+      };
+      ws.on('message', onMessage);
+      ws.send(JSON.stringify({ id: me, method: 'Runtime.evaluate', params: { expression, returnByValue: true } }));
+    });
+  await until('the document', async () => (await evaluate('document.readyState')) === 'complete');
+  await until('the page root', async () => evaluate('(document.getElementById("root")?.childElementCount ?? 1) > 0'), 20000);
+  await sleep(1500); // fonts and the first paint
+  ws.close();
+
+  const info = execFileSync('xwininfo', ['-name', title], { env, encoding: 'utf8' });
+  const num = (label) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(info)[1]);
+  const outDir = resolve('build/screenshots');
+  mkdirSync(outDir, { recursive: true });
+  const file = join(outDir, `zembrola-${new Date().toISOString().replace(/[:.]/g, '-')}.png`);
+  execFileSync(join(buildDir, 'zembrola-window-shot'),
+    [num('Absolute upper-left X'), num('Absolute upper-left Y'), num('Width'), num('Height'), file].map(String), { env });
+  console.log(file);
+} finally {
+  app.kill('SIGKILL');
+  xvfb.kill('SIGTERM');
+  rmSync(dataHome, { recursive: true, force: true });
+}
