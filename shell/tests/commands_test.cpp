@@ -184,6 +184,14 @@ TEST(WriteFile, FailsWithTheSystemTextAndTouchesNothing) {
   EXPECT_EQ(empty.error, "写入文件错误: No such file or directory (os error 2)");
 }
 
+TEST(WriteFile, AcceptsANameNearTheLengthLimit) {
+  TempDir dir;
+  Fixture f;
+  const std::string path = dir.file(std::string(250, 'n'));
+  ASSERT_TRUE(f.call("write_file", Json{{"path", path}, {"contents", "x"}}).ok);
+  EXPECT_EQ(testing::readFile(path), "x");
+}
+
 TEST(WriteFile, RefusesAPathWithANulByte) {
   TempDir dir;
   Fixture f;
