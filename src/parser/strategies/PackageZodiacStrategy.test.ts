@@ -37,3 +37,47 @@ describe('package-zodiac', () => {
     expect(canHandle(pkg, text)).toBe(expected);
   });
 });
+
+// The reading as described: the first bet without 各 anywhere in the text, cut out, trimmed,
+// again; only when there is none, the first bet with 各; an amount of 0 stops everything.
+function literalReading(text: string): { signs: string; remaining: string; errors: string[] } {
+  const formA = /包([鼠牛虎兔龙蛇马羊猴鸡狗猪]+)(\d+(?:\.\d+)?)(?:元|米)?/;
+  const formB = /包([鼠牛虎兔龙蛇马羊猴鸡狗猪]+)各(\d+(?:\.\d+)?)(?:元|米)?/;
+  let copy = text;
+  let signs = '';
+  let cuts = 0;
+  const errors: string[] = [];
+  while (copy.trim() !== '') {
+    const match = formA.exec(copy) ?? formB.exec(copy);
+    if (!match) break;
+    const amount = parseFloat(match[2]);
+    if (!(amount > 0)) {
+      errors.push(`金额必须大于0: ${amount}`);
+      break;
+    }
+    for (const sign of match[1]) signs += `${sign}${Number((amount / 4).toFixed(2))};`;
+    copy = (copy.slice(0, match.index) + copy.slice(match.index + match[0].length)).trim();
+    cuts++;
+  }
+  return { signs, remaining: cuts > 0 ? copy : text, errors };
+}
+
+describe('package-zodiac reading order', () => {
+  it('equals the literal search-and-cut reading on many texts', { timeout: 60_000 }, () => {
+    const alphabet = ['包', '包', '马', '羊', '各', '1', '0', '2', '.', '元', ' ', '\n', 'x', '（', '）'];
+    let state = 5;
+    const next = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
+    for (let n = 0; n < 6000; n++) {
+      let text = '';
+      const length = Math.floor(next() * 18);
+      for (let i = 0; i < length; i++) text += alphabet[Math.floor(next() * alphabet.length)];
+      const result = runStrategy(pkg, text);
+      let signs = '';
+      for (let i = 0; i < result.bets.length; i += 4) signs += `${result.bets[i].zodiac}${result.bets[i].amount};`;
+      const expected = literalReading(text);
+      const got = { remaining: result.remaining, errors: result.errors };
+      expect(got, JSON.stringify(text)).toEqual({ remaining: expected.remaining, errors: expected.errors });
+      expect(signs, JSON.stringify(text)).toBe(expected.signs);
+    }
+  });
+});
