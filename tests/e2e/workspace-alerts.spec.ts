@@ -1,11 +1,13 @@
 import { expect, test, type Page } from '@playwright/test';
 import { adjustAmount, button, confirmBets, openPage } from './support';
 
+// Whole user flows on a shared, busy machine: a generous limit, never a speed check.
+test.describe.configure({ timeout: 90_000 });
+
 const alertDialog = (page: Page) => page.getByRole('alertdialog');
 
 test.describe('high-amount alert', () => {
   test('lists the new numbers largest first, ties by number, and closes only by its button', async ({ page }) => {
-    test.slow();
     await openPage(page);
     await confirmBets(page, '03/1500\n01/1500\n02/2000\n04/1000\n05/999');
 

@@ -1,6 +1,9 @@
 import { expect, test } from '@playwright/test';
 import { betInput, button, confirmBets, oddsInput, openPage, previewBets, toasts } from './support';
 
+// Whole user flows on a shared, busy machine: a generous limit, never a speed check.
+test.describe.configure({ timeout: 90_000 });
+
 const GREEN = 'rgb(22, 163, 74)';
 const ORANGE = 'rgb(234, 88, 12)';
 

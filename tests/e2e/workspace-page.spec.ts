@@ -1,6 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
 import { adjustAmount, betInput, button, confirmBets, oddsInput, openPage, previewBets, toasts } from './support';
 
+// Whole user flows on a shared, busy machine: a generous limit, never a speed check.
+test.describe.configure({ timeout: 90_000 });
+
 const simulation = (page: Page) => page.getByRole('dialog', { name: '模拟开奖' });
 const menuTrigger = (page: Page) => page.getByRole('button', { name: '快捷菜单' });
 
@@ -90,7 +93,6 @@ test.describe('the day', () => {
   });
 
   test('a restart restores the confirmed bets, the adjustments and the odds in force', async ({ page }) => {
-    test.slow();
     await openPage(page);
     await confirmBets(page, '43/200\n01/10');
     await adjustAmount(page, 43, '50');

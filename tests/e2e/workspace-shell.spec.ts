@@ -2,6 +2,9 @@ import { expect, test } from '@playwright/test';
 import { fakeShellCalls } from '../fake-shell/playwright';
 import { betInput, confirmBets, openPage } from './support';
 
+// Whole user flows on a shared, busy machine: a generous limit, never a speed check.
+test.describe.configure({ timeout: 90_000 });
+
 test.describe('inside the desktop shell', () => {
   test('activates the window once and checks for updates silently 3000 ms after start', async ({ page }) => {
     await openPage(page, { shell: {}, pausedClock: true });

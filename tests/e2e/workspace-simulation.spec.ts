@@ -1,6 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
 import { button, confirmBets, freezeClock, oddsInput, openPage, toasts } from './support';
 
+// Whole user flows on a shared, busy machine: a generous limit, never a speed check.
+test.describe.configure({ timeout: 90_000 });
+
 const simulation = (page: Page) => page.getByRole('dialog', { name: '模拟开奖' });
 const field = (page: Page) => simulation(page).getByPlaceholder('请输入1-49之间的号码');
 

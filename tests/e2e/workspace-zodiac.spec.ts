@@ -1,6 +1,9 @@
 import { expect, test } from '@playwright/test';
 import { adjustAmount, button, confirmBets, openPage, previewBets } from './support';
 
+// Whole user flows on a shared, busy machine: a generous limit, never a speed check.
+test.describe.configure({ timeout: 90_000 });
+
 const RED = 'rgb(220, 38, 38)';
 const GREEN = 'rgb(22, 163, 74)';
 const ORANGE = 'rgb(234, 88, 12)';
