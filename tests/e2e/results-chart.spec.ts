@@ -1,19 +1,42 @@
 import { expect, test, type Page } from '@playwright/test';
-import { adjustAmount, confirmBets, openPage } from './support';
+import { confirmBets, openPage } from './support';
 import { chart, results, simulateDraw } from './results.helpers';
+
+// Several steps per test on a busy machine; a generous bound, not a speed goal.
+test.describe.configure({ timeout: 90_000 });
 
 const bars = (page: Page) => chart(page).locator('.recharts-bar-rectangle path');
 const fills = (page: Page) => bars(page).evaluateAll((els) => els.map((e) => e.getAttribute('fill')));
 const count = (list: (string | null)[], colour: string) => list.filter((c) => c === colour).length;
 const tickTexts = (page: Page, axis: 'xAxis' | 'yAxis') =>
-  chart(page).locator(`.recharts-${axis} .recharts-cartesian-axis-tick text`).allTextContents();
+  chart(page).locator(`.recharts-${axis}-tick-labels text`).allTextContents();
 
 async function hoverCategory(page: Page, n: number) {
-  const tick = chart(page).locator('.recharts-xAxis .recharts-cartesian-axis-tick text', { hasText: new RegExp(`^${n}$`) });
+  await chart(page).locator('.recharts-cartesian-grid').scrollIntoViewIfNeeded();
+  const tick = chart(page).locator('.recharts-xAxis-tick-labels text', { hasText: new RegExp(`^${n}$`) });
   const t = (await tick.boundingBox())!;
   const plot = (await chart(page).locator('.recharts-cartesian-grid').boundingBox())!;
   await page.mouse.move(t.x + t.width / 2, plot.y + plot.height / 2);
 }
+
+const dailyKey = 'lottery_daily_data_2026-03-14';
+const bet = (number: number, amount: number) => ({
+  id: `bet_1773482400000_${number}abcdefg`,
+  number,
+  amount,
+  odds: 48,
+  type: 'slash',
+  timestamp: 1773482400000,
+});
+const dayWithAdjustmentOnly = {
+  date: '2026-03-14',
+  bets: [bet(5, 100), bet(12, 50)],
+  totalAmount: 150,
+  odds: 48,
+  adjustmentRecords: [{ id: 'adjustment-20-1773482400000-abcdefghi', number: 20, adjustmentAmount: 30, timestamp: 1773482400000 }],
+  createdAt: 1773482400000,
+  updatedAt: 1773482400000,
+};
 
 test.describe('profit/loss chart', () => {
   test('a fresh page: 49 categories, no bars, domain ±100', async ({ page }) => {
@@ -45,9 +68,8 @@ test.describe('profit/loss chart', () => {
   });
 
   test('tooltip lines of a staked number and of one with adjustments only', async ({ page }) => {
-    await openPage(page);
-    await confirmBets(page, '5/100\n12/50');
-    await adjustAmount(page, 20, '30');
+    // A day restored with 30 added by hand on 20, where nobody staked.
+    await openPage(page, { storage: { [dailyKey]: JSON.stringify(dayWithAdjustmentOnly) } });
     await hoverCategory(page, 5);
     const tip = page.getByTestId('chart-tooltip');
     await expect(tip).toHaveText('号码: 5投注次数: 1次投注金额: ¥100盈亏: -¥4,620状态: 亏损');

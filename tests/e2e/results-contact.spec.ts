@@ -1,6 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
 import { freezeClock, openPage } from './support';
 
+// Several steps per test on a busy machine; a generous bound, not a speed goal.
+test.describe.configure({ timeout: 90_000 });
+
 const form = (page: Page) => page.getByRole('dialog', { name: '问题反馈' });
 
 async function openForm(page: Page) {

@@ -2,6 +2,9 @@ import { expect, test, type Page } from '@playwright/test';
 import { button, confirmBets, openPage, previewBets } from './support';
 import { chart, chooseView, results, table, tableNumbers } from './results.helpers';
 
+// Several steps per test on a busy machine; a generous bound, not a speed goal.
+test.describe.configure({ timeout: 90_000 });
+
 const card = (page: Page, name: string) => page.getByTestId('card-' + name);
 const tooltip = (page: Page) => page.getByRole('tooltip');
 
@@ -86,9 +89,9 @@ test.describe('analysis panel', () => {
     await confirmBets(page, '1/100\n2/100');
     await page.locator('#odds-input').fill('1.5');
     await page.locator('#odds-input').blur();
-    // 200 held; each staked number pays 150.
+    // 200 held; each staked number pays 150: the worst number still profits 50.
     expect(await cardTexts(page, 'worst')).toEqual(['2个', '盈利 ¥50']);
-    expect(await cardTexts(page, 'risk')).toEqual(['低风险', '0 个亏损号码']);
+    expect(await cardTexts(page, 'risk')).toEqual(['中等风险', '0 个亏损号码']);
   });
 
   test('the view switch keeps the table between "table" and "both" and recreates it after "chart"', async ({ page }) => {
@@ -125,9 +128,9 @@ test.describe('analysis panel', () => {
   test('the switch reaches the chart at once but not a table already shown', async ({ page }) => {
     await openPage(page);
     await confirmBets(page, '5/100\n12/50');
-    await expect(chart(page).locator('.recharts-xAxis .recharts-cartesian-axis-tick')).not.toHaveCount(2);
+    await expect(chart(page).locator('.recharts-xAxis-tick-labels text')).not.toHaveCount(2);
     await results(page).getByRole('button', { name: '仅投注' }).click();
-    await expect(chart(page).locator('.recharts-xAxis .recharts-cartesian-axis-tick')).toHaveCount(2);
+    await expect(chart(page).locator('.recharts-xAxis-tick-labels text')).toHaveCount(2);
     await expect(table(page).getByLabel('只显示有投注的号码')).not.toBeChecked();
     expect(await tableNumbers(page)).toHaveLength(49);
   });

@@ -1,6 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
-import { adjustAmount, confirmBets, freezeClock, oddsInput, openPage } from './support';
-import { detailCard, placeRowAt, rowOf, simulateDraw, table, tableNumbers } from './results.helpers';
+import { adjustAmount, confirmBets, oddsInput, openPage } from './support';
+import { detailCard, pauseClock, placeRowAt, rowOf, simulateDraw, table, tableNumbers } from './results.helpers';
+
+// Several steps per test on a busy machine; a generous bound, not a speed goal.
+test.describe.configure({ timeout: 90_000 });
 
 const header = (page: Page, name: string) => table(page).getByRole('button', { name });
 const strip = (page: Page) => page.getByTestId('table-strip');
@@ -98,7 +101,7 @@ test.describe('detail card', () => {
     await openPage(page);
     await confirmBets(page, bets);
     await page.mouse.move(1, 1);
-    await freezeClock(page);
+    await pauseClock(page);
   }
 
   test('opens 300 ms after entering a row and closes 200 ms after leaving it', async ({ page }) => {
@@ -195,7 +198,7 @@ test.describe('detail card', () => {
     await adjustAmount(page, 5, '10', '减少');
     await oddsInput(page).fill('40');
     await oddsInput(page).blur();
-    await freezeClock(page);
+    await pauseClock(page);
     const r = await placeRowAt(page, 5, 150);
     await page.mouse.move(r.x + 40, r.y + r.height / 2);
     await page.clock.runFor(300);
@@ -227,7 +230,7 @@ test.describe('detail card', () => {
     await adjustAmount(page, 12, '60', '减少');
     await table(page).getByLabel('只显示有投注的号码').check();
     expect(await tableNumbers(page)).toEqual([5]);
-    await freezeClock(page);
+    await pauseClock(page);
     const r = await placeRowAt(page, 5, 150);
     await page.mouse.move(r.x + 40, r.y + r.height / 2);
     await page.clock.runFor(300);

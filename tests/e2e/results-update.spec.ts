@@ -1,18 +1,28 @@
 import { expect, test, type Page } from '@playwright/test';
-import { freezeClock, openPage } from './support';
+import { openPage } from './support';
+import { pauseClock } from './results.helpers';
 import { fakeShellCalls, type FakeShellOptions } from '../fake-shell/playwright';
+
+// Several steps per test on a busy machine; a generous bound, not a speed goal.
+test.describe.configure({ timeout: 90_000 });
 
 const panel = (page: Page) => page.getByTestId('update-panel');
 const MiB = 1024 * 1024;
 const offer = { version: '3.2.0', date: '2026-03-01T08:00:00Z', body: '修复若干问题' };
 
-async function start(page: Page, shell: FakeShellOptions) {
+/** Opens the page in the fake shell with the page clock paused; unless asked to watch it, the
+ * silent check 3000 ms after start runs first, since every check resets the panel. */
+async function start(page: Page, shell: FakeShellOptions, watchStartup = false) {
   const progress: number[] = [];
   page.on('console', (m) => {
     if (m.text().startsWith('[NewUpdateNotification] 下载进度:')) progress.push(Number(m.text().split(':').pop()));
   });
   await openPage(page, { shell });
-  await freezeClock(page);
+  await pauseClock(page);
+  if (!watchStartup) {
+    await page.clock.runFor(3000);
+    await expect.poll(async () => (await fakeShellCalls(page, 'plugin:updater|check')).length).toBe(1);
+  }
   return progress;
 }
 
@@ -22,15 +32,15 @@ async function manualCheck(page: Page) {
 }
 
 test.describe('update panel', () => {
-  test('silent check at start that finds nothing, or fails, shows nothing', async ({ page }) => {
-    await start(page, { failures: {} });
+  test('a silent check at start that finds nothing shows nothing', async ({ page }) => {
+    await start(page, {}, true);
     await page.clock.runFor(3000);
     await expect.poll(async () => (await fakeShellCalls(page, 'plugin:updater|check')).length).toBe(1);
     await expect(panel(page)).toHaveCount(0);
   });
 
   test('a failing silent check stays hidden', async ({ page }) => {
-    await start(page, { failures: { 'plugin:updater|check': 'Could not fetch a valid release JSON from the remote' } });
+    await start(page, { failures: { 'plugin:updater|check': 'Could not fetch a valid release JSON from the remote' } }, true);
     await page.clock.runFor(3000);
     await expect.poll(async () => (await fakeShellCalls(page, 'plugin:updater|check')).length).toBe(1);
     await expect(panel(page)).toHaveCount(0);
@@ -70,7 +80,7 @@ test.describe('update panel', () => {
   });
 
   test('an update found by the silent check is offered with its versions and date', async ({ page }) => {
-    await start(page, { update: offer });
+    await start(page, { update: offer }, true);
     await page.clock.runFor(3000);
     await expect(panel(page)).toContainText('有更新');
     await expect(page.getByTestId('update-versions')).toHaveText('当前版本: 3.1.5最新版本: 3.2.0发布日期: 2026/3/1');

@@ -23,6 +23,10 @@ export async function chooseView(page: Page, view: '仅表格' | '仅图表' | '
 export async function simulateDraw(page: Page, n: number): Promise<void> {
   await button(page, '模拟开奖').first().click();
   const dialog = page.getByRole('dialog', { name: '模拟开奖' });
+  await expect(dialog).toBeVisible();
+  // An earlier result stays in the dialog until it is cleared.
+  const again = dialog.getByRole('button', { name: '重新模拟' });
+  if (await again.isVisible()) await again.click();
   await dialog.getByPlaceholder('请输入1-49之间的号码').fill(String(n));
   await dialog.getByRole('button', { name: '开始模拟' }).click();
   await expect(page.getByTestId('drawn-number')).toHaveText(String(n));
@@ -38,6 +42,12 @@ export async function placeRowAt(page: Page, n: number, clientY: number): Promis
   await page.evaluate((d) => window.scrollBy(0, d), delta);
   return row.evaluate((el) => {
     const r = el.getBoundingClientRect();
-    return { x: r.left, y: r.top, height: r.height };
+    return { x: Math.round(r.left), y: Math.round(r.top), height: Math.round(r.height) };
   });
+}
+
+/** Stops the page clock a little ahead of now; afterwards only runFor moves page time. */
+export async function pauseClock(page: Page): Promise<void> {
+  const now = await page.evaluate(() => Date.now());
+  await page.clock.pauseAt(now + 250);
 }

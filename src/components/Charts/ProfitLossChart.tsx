@@ -127,6 +127,8 @@ export function ProfitLossChart({ data, highlightedNumber = null, showOnlyBetNum
             <CartesianGrid strokeDasharray="3 3" stroke="#e5e7eb" />
             <XAxis
               dataKey="number"
+              // Every number keeps its text, so the drawn number's tick is never thinned away.
+              interval={0}
               axisLine={{ stroke: '#d1d5db' }}
               tickLine={{ stroke: '#d1d5db' }}
               tick={(props: TickProps) => <NumberTick {...props} highlighted={highlightedNumber} />}

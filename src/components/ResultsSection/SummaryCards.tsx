@@ -116,7 +116,7 @@ export function SummaryCards({ summary, lossNumbers }: { summary: ResultsSummary
       />
       <SummaryCard
         testId="card-risk"
-        className={mergeClassNames(risk.card, 'hover:opacity-90')}
+        className={mergeClassNames(risk.card, risk.text, 'hover:opacity-90')}
         labelClass={risk.text}
         figureClass={risk.text}
         iconClass={risk.text}
