@@ -133,6 +133,12 @@ describe('mended faults', () => {
       expect([...found].sort()).toEqual([...groups].sort());
     });
 
+    it('lets each read the text when macau would pass a list over (no space in it)', async () => {
+      const result = await parse('03\t04各50\n01.02各100');
+      expect(result.stakes).toBe('4×50 1,2×100');
+      expect(result.messages).toEqual(['存在未处理的输入: "03"']);
+    });
+
     it('keeps macau lists for macau', async () => {
       const result = await parse('1 2 3各100');
       expect(result.bets.every((b) => b.type === 'macau')).toBe(true);
@@ -147,9 +153,9 @@ describe('mended faults', () => {
     });
 
     it('ends when no applicable strategy makes progress, keeping the first one\'s answer', async () => {
-      const result = await parse('03\t04各50', { debugMode: true });
+      const result = await parse('1 2各0', { debugMode: true });
       expect(result.debugReport?.strategyHistory).toEqual(['macau']);
-      expect(result.messages).toEqual(['存在未处理的输入: "03\t04各50"']);
+      expect(result.messages).toEqual(['无效的金额: 0', '存在未处理的输入: "1 2各0"']);
     });
   });
 

@@ -221,19 +221,27 @@ export function hasMacauShape(text: string): boolean {
 
 /**
  * The shape that makes "each" leave a text to macau: on one line, two or more numbers with
- * only white space between them directly before 各 and a digit.
+ * only white space between them, a space (U+0020) among it as macau requires, directly
+ * before 各 and a digit. Lists that macau would pass over (tabs alone) do not block "each".
  */
-export const EACH_REFUSAL_SHAPE_SOURCE = `\\d+[${H}]+\\d+各\\d`;
+export const EACH_REFUSAL_SHAPE_SOURCE = `(?<![0-9${H}])(?=[0-9${H}]* )[0-9${H}]*\\d[${H}]+\\d+各\\d`;
 
 export function hasMacauListBeforeEach(text: string): boolean {
   for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', k + 1)) {
-    if (!isDigit(text.charCodeAt(k + 1))) continue;
-    let i = k;
-    while (i > 0 && isDigit(text.charCodeAt(i - 1))) i--;
-    if (i === k) continue;
-    let j = i;
-    while (j > 0 && isHorizontalSpace(text.charCodeAt(j - 1))) j--;
-    if (j < i && j > 0 && isDigit(text.charCodeAt(j - 1))) return true;
+    if (!isDigit(text.charCodeAt(k + 1)) || !isDigit(text.charCodeAt(k - 1))) continue;
+    let numbers = 0;
+    let space = false;
+    for (let i = k - 1; i >= 0; i--) {
+      const code = text.charCodeAt(i);
+      if (isDigit(code)) {
+        if (i === k - 1 || !isDigit(text.charCodeAt(i + 1))) numbers++;
+      } else if (isHorizontalSpace(code)) {
+        if (code === 32) space = true;
+      } else {
+        break;
+      }
+    }
+    if (numbers >= 2 && space) return true;
   }
   return false;
 }

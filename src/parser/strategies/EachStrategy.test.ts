@@ -39,6 +39,8 @@ describe('each', () => {
     ['01.02各100米\n03.04各50', true],
     ['05/200\n01.02各100', true],
     ['1 2 各100', true],
+    ['03\t04各50', true],
+    ['1 \t2各50', false],
     ['43/200', false],
   ])('canHandle(%j) is %s', (text, expected) => {
     expect(canHandle(each, text)).toBe(expected);
