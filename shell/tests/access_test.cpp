@@ -31,6 +31,27 @@ TEST(AccessList, HoldsTheResolvedNamesAndEntries) {
   EXPECT_TRUE(authority().deniedCommands().empty());
 }
 
+TEST(AccessList, CommandsPerService) {
+  std::map<std::string, int> perService;
+  for (const auto& [wire, list] : authority().allowedCommands()) {
+    ASSERT_EQ(wire.rfind("plugin:", 0), 0u) << wire;
+    perService[wire.substr(7, wire.find('|') - 7)]++;
+  }
+  const std::map<std::string, int> expected = {
+      {"app", 5},   {"clipboard-manager", 2}, {"dialog", 5}, {"event", 4},  {"fs", 7},
+      {"image", 5}, {"menu", 22},             {"path", 8},   {"resources", 1}, {"shell", 1},
+      {"tray", 11}, {"updater", 4},           {"webview", 4}, {"window", 26}};
+  EXPECT_EQ(perService, expected);
+  for (const auto& [wire, list] : authority().allowedCommands()) {
+    for (const auto& e : list) {
+      EXPECT_TRUE(e.local);
+      EXPECT_EQ(e.windows, std::vector<std::string>{"main"});
+      EXPECT_TRUE(e.webviews.empty());
+      EXPECT_FALSE(e.scopeId.has_value());
+    }
+  }
+}
+
 class Passes : public ::testing::TestWithParam<std::string> {};
 TEST_P(Passes, FromOurPage) { EXPECT_TRUE(authority().allows(GetParam(), kOurPage)) << GetParam(); }
 INSTANTIATE_TEST_SUITE_P(Wires, Passes,

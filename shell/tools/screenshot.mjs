@@ -68,7 +68,8 @@ try {
   mkdirSync(outDir, { recursive: true });
   const file = join(outDir, `zembrola-${new Date().toISOString().replace(/[:.]/g, '-')}.png`);
   execFileSync(join(buildDir, 'zembrola-window-shot'),
-    [num('Absolute upper-left X'), num('Absolute upper-left Y'), num('Width'), num('Height'), file].map(String), { env });
+    [num('Absolute upper-left X'), num('Absolute upper-left Y'), num('Width'), num('Height'), file].map(String),
+    { env, stdio: ['ignore', 'ignore', 'ignore'] });
   console.log(file);
 } finally {
   app.kill('SIGKILL');

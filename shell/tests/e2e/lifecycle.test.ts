@@ -3,7 +3,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, BAD_VERSION_BIN, Display, TITLE, waitFor } from './support/harness';
+import { App, BAD_VERSION_BIN, Display, freePort, sleep, TITLE, waitFor } from './support/harness';
 
 describe('the program process', () => {
   let display: Display;
@@ -65,6 +65,21 @@ describe('the program process', () => {
     } finally {
       rmSync(dataHome, { recursive: true, force: true });
     }
+  });
+
+  it('opens no debugging port unless our own variable asks for one', async () => {
+    const [a, b] = [await freePort(), await freePort()];
+    const app = await start({
+      debug: false,
+      env: { QTWEBENGINE_REMOTE_DEBUGGING: String(a), QTWEBENGINE_CHROMIUM_FLAGS: `--remote-debugging-port=${b}` },
+    });
+    await mainWindow();
+    await sleep(1500);
+    for (const port of [a, b]) {
+      await expect(fetch(`http://127.0.0.1:${port}/json/list`)).rejects.toThrow();
+    }
+    await app.stop();
+    app.removeData();
   });
 
   it('a context that cannot be made ends with 101 before any window', async () => {

@@ -107,14 +107,31 @@ describe('the program window', () => {
 
   it('refuses to navigate away and sends web and mail addresses to the opener instead', async () => {
     const before = opener.calls().length;
-    await page.evaluate(`(() => { const a = document.createElement('a'); a.href = 'https://example.org/plain';
+    await page.evaluate(`(() => { const a = document.createElement('a'); a.href = 'https://127.0.0.1:9/plain';
       document.body.appendChild(a); a.click(); a.remove(); })()`);
     await page.evaluate(`window.open('mailto:help@example.com?subject=hi'); true`);
     const calls = await waitFor('two more opener calls', () => (opener.calls().length >= before + 2 ? opener.calls() : undefined));
-    expect(calls.slice(before).map((c) => c[0]).sort()).toEqual(['https://example.org/plain', 'mailto:help@example.com?subject=hi']);
+    expect(calls.slice(before).map((c) => c[0]).sort()).toEqual(['https://127.0.0.1:9/plain', 'mailto:help@example.com?subject=hi']);
     await page.evaluate(`location.href = 'file:///etc/hostname'; true`);
     await new Promise((r) => setTimeout(r, 500));
     expect(await page.evaluate('location.href')).toBe('zembrola://app/index.html');
     expect(await page.invoke('get_app_version')).toEqual({ ok: true, value: '3.1.5' });
+  });
+
+  it('loads no frame of another origin into the page', async () => {
+    const before = opener.calls().length;
+    await page.evaluate(`(() => { const f = document.createElement('iframe'); f.id = 'foreign';
+      f.src = 'https://127.0.0.1:9/frame'; document.body.appendChild(f); return true; })()`);
+    await new Promise((r) => setTimeout(r, 800));
+    const tree = await page.send<{ frameTree: { childFrames?: { frame: { url: string; unreachableUrl?: string } }[] } }>(
+      'Page.getFrameTree',
+    );
+    const frames = (tree.frameTree.childFrames ?? []).map((c) => c.frame);
+    expect(frames).toHaveLength(1);
+    // Refused before loading: not even an error page for the address was made.
+    expect(frames[0].url).not.toMatch(/^(https|chrome-error):/);
+    expect(frames[0].unreachableUrl).toBeUndefined();
+    expect(opener.calls().length).toBe(before); // a frame is not a navigation of the page
+    await page.evaluate(`document.getElementById('foreign').remove(); true`);
   });
 });

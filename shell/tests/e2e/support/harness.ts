@@ -116,6 +116,7 @@ export interface Launch {
   bin?: string;
   debug?: boolean;
   pathPrefix?: string;
+  env?: Record<string, string>;
 }
 
 export class App {
@@ -138,6 +139,7 @@ export class App {
       XDG_DATA_HOME: dataHome,
       QT_QPA_PLATFORM: 'xcb',
       PATH: `${opts.pathPrefix ? `${opts.pathPrefix}:` : ''}${process.env.PATH ?? ''}`,
+      ...opts.env,
     };
     delete env.ZEMBROLA_REMOTE_DEBUGGING_PORT;
     if (port) env.ZEMBROLA_REMOTE_DEBUGGING_PORT = String(port);
