@@ -39,6 +39,16 @@ test.describe('high-amount alert', () => {
     await expect(alertDialog(page).getByRole('listitem')).toContainText('05');
   });
 
+  test('twenty alerted numbers scroll inside the panel and the button stays in view', async ({ page }) => {
+    await openPage(page);
+    const lines = Array.from({ length: 20 }, (_, i) => `${String(i + 1).padStart(2, '0')}/1000`).join('\n');
+    await confirmBets(page, lines);
+    const list = page.getByTestId('high-amount-list');
+    await expect(list.getByRole('listitem')).toHaveCount(20);
+    expect(await list.evaluate((el) => el.scrollHeight > el.clientHeight)).toBe(true);
+    await expect(page.getByRole('button', { name: '我知道了' })).toBeInViewport();
+  });
+
   test('with the switch off nothing is alerted or marked', async ({ page }) => {
     await openPage(page);
     const toggle = page.getByRole('switch', { name: '高额提醒' });

@@ -92,6 +92,23 @@ test.describe('bet entry', () => {
     await expect(page.getByTestId('bet-count')).toHaveText('0');
   });
 
+  test('a toast leaves 3000 ms after it came, or at once by its close button', async ({ page }) => {
+    await openPage(page, { pausedClock: true });
+    await previewBets(page, '43/200');
+    const parsed = toasts(page).filter({ hasText: '成功解析 1 条投注记录' });
+    await expect(parsed).toBeVisible();
+    await page.clock.runFor(2999);
+    await expect(parsed).toBeVisible();
+    await page.clock.runFor(1);
+    await expect(parsed).toHaveCount(0);
+
+    await button(page, '取消预览').click();
+    await button(page, '清空').click();
+    const cleared = toasts(page).filter({ hasText: '已清空输入内容' });
+    await cleared.getByRole('button', { name: '关闭' }).click();
+    await expect(cleared).toHaveCount(0);
+  });
+
   test('the total tile writes the full-width yen and the grouped amount', async ({ page }) => {
     await openPage(page);
     await previewBets(page, '43/1234.5');
