@@ -1,6 +1,6 @@
 // The parse loop and the parser facade every caller uses.
 import type { ParsedBet, ValidationError } from '../types';
-import { parserText as t } from './messages';
+import { parserText as t } from '../strings/parser';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
 import { ParseContext } from './ParseContext';
 import { RegexCache } from './RegexCache';

@@ -1,6 +1,6 @@
 // The state of one parse: what is left of the text, what was found, and the result check.
 import type { ParsedBet, ValidationError } from '../types';
-import { parserText as t } from './messages';
+import { parserText as t } from '../strings/parser';
 import type { ParseDebugReport, ParseStatistics, ParserConfig, StrategyResult } from './types';
 import { ZODIAC_SIGNS } from './zodiac';
 

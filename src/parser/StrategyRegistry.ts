@@ -1,5 +1,5 @@
 // The registry of parsing strategies: priority order, applicability, execution and overlaps.
-import { parserText as t } from './messages';
+import { parserText as t } from '../strings/parser';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
 import { ParseContext } from './ParseContext';
 import type { BaseStrategy } from './strategies/BaseStrategy';

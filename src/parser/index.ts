@@ -5,7 +5,7 @@ export {
 export { BetValidator, validateOdds, validateDrawnNumber, formatErrorMessage } from './validators';
 export { formatCurrency, getProfitLossStatus } from './format';
 export { generateBetId, generateAdjustmentId } from './ids';
-export { parserText } from './messages';
+export { parserText } from '../strings/parser';
 export { NewBetParser, aggregateBets, defaultBetParser, PARSER_DEFAULT_CONFIG } from './NewBetParser';
 export { useBetParser } from './useBetParser';
 export { StrategyRegistry, strategyRegistry } from './StrategyRegistry';

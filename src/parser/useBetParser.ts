@@ -1,7 +1,7 @@
 // The bet entry panel's parser state: a thin hook over NewBetParser.
 import { useCallback, useMemo, useState } from 'react';
 import type { ParsedBet, ValidationError } from '../types';
-import { parserText as t } from './messages';
+import { parserText as t } from '../strings/parser';
 import { NewBetParser } from './NewBetParser';
 
 export interface BetParserState {

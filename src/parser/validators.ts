@@ -1,6 +1,6 @@
 // Stateless validators: each answers a list of problems, empty when the value is acceptable.
 import type { ValidationError } from '../types';
-import { parserText as t } from './messages';
+import { parserText as t } from '../strings/parser';
 
 type Errors = ValidationError[];
 

@@ -3,3 +3,4 @@ export { workspaceText } from './workspace';
 export { resultsText } from './results';
 export { bookText } from './book';
 export { servicesText } from './services';
+export { parserText } from './parser';

@@ -1,7 +1,7 @@
 // What every parsing strategy shares: identity, self-check, own figures and a failure-proof parse.
 import type { ParsedBet, ValidationError } from '../../types';
 import { generateBetId } from '../ids';
-import { parserText as t } from '../messages';
+import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyMetrics, StrategyResult } from '../types';
 

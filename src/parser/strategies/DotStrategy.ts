@@ -1,4 +1,4 @@
-import { parserText as t } from '../messages';
+import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import { RegexUtils } from '../RegexUtils';
 import type { StrategyResult } from '../types';

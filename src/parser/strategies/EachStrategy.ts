@@ -1,5 +1,5 @@
 import { findEachMatches, hasMacauListBeforeEach } from '../matchers';
-import { parserText as t } from '../messages';
+import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import { PatternBuilder } from '../PatternBuilder';
 import type { StrategyResult } from '../types';

@@ -1,6 +1,6 @@
 import type { ParsedBet, ValidationError } from '../../types';
 import { findPackageEachMatches, PACKAGE_EACH_PATTERN_SOURCE, type TextMatch } from '../matchers';
-import { parserText as t } from '../messages';
+import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { getNumbersByZodiac, isValidZodiac } from '../zodiac';

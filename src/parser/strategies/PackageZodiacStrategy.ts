@@ -1,5 +1,5 @@
 import type { ParsedBet, ValidationError } from '../../types';
-import { parserText as t } from '../messages';
+import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import { RegexUtils } from '../RegexUtils';
 import { isWhiteSpace } from '../textClasses';

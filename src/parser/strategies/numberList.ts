@@ -1,7 +1,7 @@
 // The match handling shared by the number-list formats each, hongkong and macau.
 import type { ParsedBet, ValidationError } from '../../types';
 import type { TextMatch } from '../matchers';
-import { parserText as t } from '../messages';
+import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { causeText } from './BaseStrategy';

@@ -1,6 +1,6 @@
 // The match handling shared by the one-number formats slash and dot.
 import type { ParsedBet, ValidationError } from '../../types';
-import { parserText as t } from '../messages';
+import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import { RegexUtils } from '../RegexUtils';
 import type { StrategyResult } from '../types';
