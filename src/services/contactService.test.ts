@@ -93,6 +93,10 @@ describe('chat platform webhook', () => {
     const { service, open } = setUp({ webhookUrl: CHAT_URL }, [{ status: 200, body, type: 'application/json; charset=utf-8' }]);
     await expect(service.sendContactEmail(form)).resolves.toBe('mail');
     expect(open).toHaveBeenCalledTimes(1);
+    // logged as the failure it is, never as a delivery
+    const tags = logged.map((args) => args[0]);
+    expect(tags).toContain('Webhook 发送失败:');
+    expect(tags).not.toContain('Webhook 发送成功，响应:');
   });
 });
 
@@ -142,6 +146,10 @@ describe('other webhooks', () => {
     await expect(service.sendContactEmail(form)).resolves.toBe('mail');
     const echoed = setUp({ webhookUrl: OTHER_URL, webhookSecret: SECRET }, [{ status: 401, statusText: 'Unauthorized', body: `bad secret ${SECRET}` }]);
     await expect(echoed.service.sendContactEmail(form)).resolves.toBe('mail');
+    const delivered = setUp({ webhookUrl: OTHER_URL, webhookSecret: SECRET }, [
+      { status: 200, body: JSON.stringify({ ok: true, echo: { hook: OTHER_URL, auth: `Bearer ${SECRET}` } }), type: 'application/json' },
+    ]);
+    await expect(delivered.service.sendContactEmail(form)).resolves.toBe('webhook');
     // the afterEach check finds neither in the console
   });
 

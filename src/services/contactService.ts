@@ -81,7 +81,7 @@ export class ContactService {
   }
 
   /** A failure text may quote the address (a malformed one, say): keep it and the secret out of logs. */
-  private scrub<T>(value: T): T | Error | string {
+  private scrub<T>(value: T): T | Error | string | unknown {
     const hidden = [this.settings.webhookUrl, this.settings.webhookSecret].filter((v) => v !== '');
     const clean = (text: string) => hidden.reduce((t, h) => t.split(h).join('[hidden]'), text);
     if (value instanceof Error) {
@@ -90,7 +90,14 @@ export class ContactService {
       copy.name = value.name;
       return copy;
     }
-    return typeof value === 'string' ? clean(value) : value;
+    if (typeof value === 'string') return clean(value);
+    if (value && typeof value === 'object') {
+      // A JSON answer may echo the address or the secret as well.
+      const text = JSON.stringify(value);
+      const cleaned = clean(text);
+      return cleaned === text ? value : (JSON.parse(cleaned) as unknown);
+    }
+    return value;
   }
 
   private isChatPlatform(url: string): boolean {
@@ -132,14 +139,15 @@ export class ContactService {
       }
       const isJson = (response.headers.get('content-type') ?? '').includes('application/json');
       const answer: unknown = isJson ? await response.json() : await response.text();
-      console.log(T.webhookOk, this.scrub(answer));
-      // The chat platform reports a bad token or body inside a success status.
+      // The chat platform reports a bad token or body inside a success status; that is no delivery,
+      // so it must not be logged as one.
       if (chat && answer && typeof answer === 'object' && 'code' in answer) {
         const { code, msg } = answer as { code: unknown; msg?: unknown };
         if (code !== undefined && code !== null && code !== 0) {
           throw new Error(`${T.webhookCode}${String(code)}${msg !== undefined ? ` ${String(msg)}` : ''}`);
         }
       }
+      console.log(T.webhookOk, this.scrub(answer));
     } catch (failure) {
       const safe = this.scrub(failure);
       console.error(T.webhookFailedLog, safe);
