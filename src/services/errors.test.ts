@@ -12,6 +12,7 @@ describe('safeSync / safeAsync', () => {
     ['a thrown text', () => { throw 'x'; }, 'x'],
     ['a thrown Error', () => { throw new Error('disk full'); }, 'disk full'],
     ['a thrown number', () => { throw 42; }, '42'],
+    ['a thrown object with no text form', () => { throw Object.create(null); }, '[object Object]'],
   ])('safeSync over %s answers the failure with the fallback', (_, op, error) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     expect(ErrorHandler.safeSync(op, context, 'fallback')).toEqual({ success: false, error, data: 'fallback' });

@@ -53,7 +53,12 @@ export interface LogEntry {
 /** The failure's message when it is an error object, else the value as text. */
 export function failureMessage(failure: unknown): string {
   if (failure instanceof Error) return failure.message;
-  return String(failure);
+  try {
+    return String(failure);
+  } catch {
+    // an object without a usable toString (Object.create(null)) must not break a wrapper
+    return Object.prototype.toString.call(failure);
+  }
 }
 
 function hostName(): string {
