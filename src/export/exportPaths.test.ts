@@ -7,7 +7,8 @@ import { adjustment, bet } from '../../tests/unit/book/records';
 import { readBack } from '../../tests/unit/book/workbook';
 import { analyzeProfitLoss } from '../analysis/profitLoss';
 import { ExportThrottle, exportInBrowser, exportToDesktop } from './exportPaths';
-import { useExcelExport } from './useExcelExport';
+import { platformService } from '../services';
+import { decideDesktopExport, useExcelExport } from './useExcelExport';
 
 const NOW = Date.parse('2025-01-31T01:30:00.000Z');
 const FILE = '庄家盈亏分析_20250131T013000.xlsx';
@@ -23,6 +24,7 @@ beforeEach(() => {
 afterEach(() => {
   shell?.uninstall();
   shell = undefined;
+  delete (window as unknown as Record<string, unknown>).isZembrola;
   vi.restoreAllMocks();
 });
 
@@ -77,11 +79,33 @@ describe('desktop path', () => {
     expect(Object.keys(shell.files)).toEqual([]);
   });
 
-  it('refuses outside the shell without calling anything', async () => {
+  it.each([
+    ['outside the shell', () => undefined],
+    ['when the shell\'s flag is missing, whatever else stands on the window', () => installFakeShell(window, { markers: { flag: false } })],
+  ])('refuses %s without calling anything', async (_, arrange) => {
+    shell = arrange();
     await expect(exportToDesktop(result)).rejects.toThrow('导出Excel文件失败，请重试');
     expect(loggedExportFailure()).toEqual(['桌面应用接口不可用，此功能仅适用于桌面应用程序']);
+    expect(shell?.callsTo('plugin:dialog|save') ?? []).toEqual([]);
+  });
+
+  it('asks the window markers only when the flag cannot be read', async () => {
+    shell = installFakeShell(window, { savePath: '/home/user/b.xlsx' });
+    unreadableFlag();
+    await exportToDesktop(result);
+    expect(shell.fileBytes('/home/user/b.xlsx')).toBeDefined();
   });
 });
+
+/** The shell's flag behind a getter that throws, as on a host that guards its globals. */
+function unreadableFlag() {
+  Object.defineProperty(window, 'isZembrola', {
+    configurable: true,
+    get() {
+      throw new Error('blocked');
+    },
+  });
+}
 
 describe('browser path', () => {
   it('saves the workbook as a download under the file name', async () => {
@@ -119,6 +143,19 @@ describe('throttle', () => {
     expect(throttle.tryAccept()).toBe(false);
     now += 1;
     expect(throttle.tryAccept()).toBe(true);
+  });
+});
+
+describe('path choice', () => {
+  it.each([
+    ['the flag is set', () => installFakeShell(window), false, true],
+    ['the flag is missing though the interface objects stand', () => installFakeShell(window, { markers: { flag: false } }), true, false],
+    ['the flag cannot be read: the platform service answers', () => (unreadableFlag(), undefined), true, true],
+    ['the flag cannot be read and the platform service says web', () => (unreadableFlag(), undefined), false, false],
+  ])('when %s', async (_, arrange, serviceAnswer, desktop) => {
+    shell = arrange();
+    vi.spyOn(platformService, 'isAvailable').mockResolvedValue(serviceAnswer);
+    await expect(decideDesktopExport()).resolves.toBe(desktop);
   });
 });
 

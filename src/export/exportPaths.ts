@@ -32,10 +32,10 @@ export function readShellFlag(): boolean {
   return Boolean((globalThis as unknown as Record<string, unknown>)[contract.markers.globalFlag]);
 }
 
-/** The shell's flag, or its page-interface markers on the window. */
+/** The shell's flag decides; only when the flag cannot be read do its window markers. */
 export function isInsideShell(): boolean {
   try {
-    return readShellFlag() || hasShellMarker();
+    return readShellFlag();
   } catch {
     return hasShellMarker();
   }

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { AnalysisResult } from '../analysis/types';
-import { hasShellMarker, platformService } from '../services';
+import { platformService } from '../services';
 import { ExportThrottle, exportInBrowser, exportToDesktop, readShellFlag } from './exportPaths';
 
 export type ExportToExcel = (result: AnalysisResult, baseName?: string) => Promise<void>;
@@ -28,10 +28,10 @@ export function useDesktopExcelExport(): ExcelExportHook {
   return { exportToExcel, isExporting };
 }
 
-/** Desktop when the shell's markers say so; when that test cannot be made, the platform service. */
+/** Desktop when the shell's flag is set; when the flag cannot be read, the platform service. */
 export async function decideDesktopExport(): Promise<boolean> {
   try {
-    return readShellFlag() || hasShellMarker();
+    return readShellFlag();
   } catch {
     return platformService.isAvailable();
   }
