@@ -28,7 +28,7 @@
   const pending = new Map(); // request id -> { resolve, reject }
   const callbacks = new Map(); // callback id -> handler
   const eventListeners = new Map(); // event name -> Set of handlers
-  let queue = []; // request texts written before the channel is up
+  let queue = []; // requests ({ id, text }) made before the channel is up
   let bridge = null;
   let transportFailed = false;
 
@@ -59,9 +59,17 @@
     return btoa(binary);
   }
 
-  function send(text) {
-    if (bridge) bridge[NAMES.postMethod](text);
-    else queue.push(text);
+  // A request that cannot be handed to the shell is answered here, so that it still settles once.
+  function send(item) {
+    if (!bridge) {
+      queue.push(item);
+      return;
+    }
+    try {
+      bridge[NAMES.postMethod](item.text);
+    } catch (e) {
+      settle(item.id, false, errorText(e));
+    }
   }
 
   function settle(id, ok, payload) {
@@ -100,7 +108,7 @@
         return;
       }
       pending.set(id, { resolve: resolve, reject: reject });
-      send(text);
+      send({ id: id, text: text });
     });
   }
 

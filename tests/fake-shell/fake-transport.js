@@ -194,8 +194,15 @@
     });
   }
 
+  // Commands whose post() throws, as a web channel whose object has gone away would.
+  const postFailures = {};
   const bridgeObject = {
-    post: function (text) { handle(text); },
+    post: function (text) {
+      let cmd;
+      try { cmd = JSON.parse(text).cmd; } catch (_) { cmd = undefined; }
+      if (cmd !== undefined && Object.prototype.hasOwnProperty.call(postFailures, cmd)) throw new Error(postFailures[cmd]);
+      handle(text);
+    },
     deliver: {
       connect: function (fn) { deliverHandlers.push(fn); },
       disconnect: function (fn) { deliverHandlers = deliverHandlers.filter(function (h) { return h !== fn; }); },
@@ -227,6 +234,10 @@
     bytesOf: function (call) { return call && call.bytes !== undefined ? decodeBase64(call.bytes) : undefined; },
     setAnswer: function (cmd, value) { delete state.failures[cmd]; state.answers[cmd] = value; },
     setFailure: function (cmd, text) { state.failures[cmd] = text; },
+    setPostFailure: function (cmd, text) {
+      if (text === null) delete postFailures[cmd];
+      else postFailures[cmd] = text;
+    },
     clearAnswer: function (cmd) { delete state.answers[cmd]; delete state.failures[cmd]; },
     setDelay: function (cmd, ms) { state.delays[cmd] = ms; },
     setSavePath: function (path) { state.savePath = path; },

@@ -79,6 +79,8 @@ export interface FakeShellControl {
   bytesOf(call: FakeShellCall | undefined): Uint8Array | undefined;
   setAnswer(cmd: string, value: FakeAnswer): void;
   setFailure(cmd: string, text: string): void;
+  /** Makes the web channel's post() throw for this command (null: stop). */
+  setPostFailure(cmd: string, text: string | null): void;
   clearAnswer(cmd: string): void;
   setDelay(cmd: string, ms: number): void;
   setSavePath(path: string | null): void;

@@ -96,6 +96,19 @@ describe('bridge shim at run time', () => {
     expect(() => shell!.deliver({ id: 999, ok: true, value: 1 })).not.toThrow();
   });
 
+  it.each([
+    ['queued before the channel is up', true],
+    ['sent on a live channel', false],
+  ])('answers a request the channel refuses to take, once, with a plain text (%s)', async (_, held) => {
+    shell = installFakeShell(window, { holdConnection: held });
+    shell.setPostFailure('get_app_name', 'channel object gone');
+    const refused = internals().invoke('get_app_name', {}).catch((e: unknown) => e);
+    const next = internals().invoke('get_app_version', {});
+    if (held) shell.releaseConnection();
+    expect(await refused).toBe('channel object gone');
+    await expect(next).resolves.toBe('3.1.5');
+  });
+
   it('answers replies in whatever order they come', async () => {
     vi.useFakeTimers();
     shell = installFakeShell(window, { delays: { get_app_version: 50, get_app_name: 10 } });
