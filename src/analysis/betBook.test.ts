@@ -68,12 +68,16 @@ describe('preview and confirmation', () => {
     expect(store.updateBets).not.toHaveBeenCalled();
   });
 
-  it('sums bets and adjustments of what is shown, preview included', () => {
-    const { book, view } = bookWith([bet(1, 100)]);
-    book.handleBetAmountChange(1, 30, 'decrease');
-    book.handleBetsUpdate([bet(2, 50)]);
-    expect(view().totalAmountWithAdjustments).toBe(120);
-    expect(view().analysisResult.totalBets).toBe(120);
+  it.each([
+    { name: 'preview included', saved: [100], preview: [50], changes: [-30], total: 120 },
+    // (0.1 + 0.2) + 0.3 would give 0.6000000000000001: stakes and adjustments are summed apart.
+    { name: 'stakes summed apart from adjustments', saved: [0.1], preview: [], changes: [0.2, 0.3], total: 0.6 },
+  ])('sums bets and adjustments of what is shown: $name', ({ saved, preview, changes, total }) => {
+    const { book, view } = bookWith(saved.map((amount, i) => bet(i + 1, amount)));
+    for (const change of changes) book.handleBetAmountChange(9, Math.abs(change), change < 0 ? 'decrease' : 'increase');
+    if (preview.length > 0) book.handleBetsUpdate(preview.map((amount, i) => bet(i + 20, amount)));
+    expect(view().totalAmountWithAdjustments).toBe(total);
+    expect(view().analysisResult.totalBets).toBe(total);
   });
 });
 

@@ -88,11 +88,13 @@ export function initialBetBookState(): BetBookState {
 
 const NO_SIMULATION = { simulationResult: null, highlightedNumber: null } as const;
 
+/** The stakes and the adjustments are summed apart and then added, as the analysis does. */
 function sumTotal(bets: readonly ParsedBet[], adjustments: readonly AdjustmentRecord[]): number {
-  let total = 0;
-  for (const bet of bets) total += bet.amount;
-  for (const record of adjustments) total += record.adjustmentAmount;
-  return total;
+  let stakes = 0;
+  for (const bet of bets) stakes += bet.amount;
+  let corrections = 0;
+  for (const record of adjustments) corrections += record.adjustmentAmount;
+  return stakes + corrections;
 }
 
 export class BetBook<Form = unknown, Reply = unknown> {
