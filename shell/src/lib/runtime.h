@@ -8,12 +8,15 @@ namespace zembrola {
 
 class QtTaskRunner final : public TaskRunner {
  public:
-  QtTaskRunner() { pool_.setMaxThreadCount(16); }  // a save dialog holds a worker while it is open
-  ~QtTaskRunner() override = default;
-  void spawn(std::function<void()> task) override { pool_.start(std::move(task)); }
+  QtTaskRunner() : pool_(new QThreadPool) {
+    pool_->setMaxThreadCount(16);  // a save dialog holds a worker while it is open
+  }
+  void spawn(std::function<void()> task) override { pool_->start(std::move(task)); }
 
  private:
-  QThreadPool pool_;
+  // Never destroyed: tasks still running when the window closes are abandoned, not awaited
+  // (a pool's destructor would wait for them and keep the process from ending).
+  QThreadPool* pool_;
 };
 
 }  // namespace zembrola
