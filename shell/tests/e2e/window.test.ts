@@ -74,6 +74,11 @@ describe('the program window', () => {
     expect(await page.invoke(cmd, args)).toEqual({ ok: false, error: text });
   });
 
+  it('reads and writes the clipboard text', async () => {
+    expect(await page.invoke('plugin:clipboard-manager|write_text', { text: '鼠 01 各10' })).toEqual({ ok: true, value: null });
+    expect(await page.invoke('plugin:clipboard-manager|read_text')).toEqual({ ok: true, value: '鼠 01 各10' });
+  });
+
   it('keeps the title when the page asks for another one', async () => {
     expect(await page.invoke('update_window_title', { title: 'other' })).toEqual({ ok: true, value: null });
     expect(await page.invoke('activate_window')).toEqual({ ok: true, value: null });
