@@ -7,6 +7,25 @@ test.describe.configure({ timeout: 90_000 });
 const simulation = (page: Page) => page.getByRole('dialog', { name: '模拟开奖' });
 const menuTrigger = (page: Page) => page.getByRole('button', { name: '快捷菜单' });
 
+test.describe('start-up', () => {
+  test('exposes the debug entries on window and says so in the log', async ({ page }) => {
+    const logs: string[] = [];
+    page.on('console', (message) => logs.push(message.text()));
+    await openPage(page);
+    expect(logs).toContain('🔧 开发模式：aiService、parseBetsAsync和validateInput已暴露到window对象');
+    const found = await page.evaluate(async () => {
+      const w = window as unknown as {
+        aiService: unknown;
+        parseBetsAsync: (text: string) => Promise<{ number: number; amount: number }[]>;
+        validateInput: (text: string) => unknown[];
+      };
+      const bets = await w.parseBetsAsync('43/200');
+      return { hasAi: typeof w.aiService === 'object', bets: bets.map((b) => [b.number, b.amount]), check: w.validateInput('x') };
+    });
+    expect(found).toEqual({ hasAi: true, bets: [[43, 200]], check: [] });
+  });
+});
+
 test.describe('quick menu', () => {
   test('lists its four entries with their shortcuts and closes by a press outside or Escape', async ({ page }) => {
     await openPage(page);
