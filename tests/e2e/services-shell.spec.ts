@@ -48,7 +48,8 @@ test('alert and confirm become native dialog calls', async ({ page }) => {
   await steerFakeShell(page, { op: 'setConfirm', value: false });
   expect(await page.evaluate(() => window.alert('提示'))).toBeUndefined();
   expect(await page.evaluate(() => (window.confirm as unknown as (m: string) => Promise<boolean>)('确定?'))).toBe(false);
-  const calls = await fakeShellCalls(page);
+  // the page's own start-up calls (window activation, the silent update check) are not under test
+  const calls = (await fakeShellCalls(page)).filter((c) => c.cmd.startsWith('plugin:dialog|'));
   expect(calls.map((c) => [c.cmd, c.args])).toEqual([
     ['plugin:dialog|message', { message: '提示' }],
     ['plugin:dialog|confirm', { message: '确定?' }],
@@ -66,7 +67,8 @@ test('a _blank link opens through the shell; a ctrl-click elsewhere opens nothin
   });
   await page.click('#blank');
   await page.click('#plain', { modifiers: ['Control'] });
-  await expect.poll(async () => (await fakeShellCalls(page)).map((c) => [c.cmd, c.args])).toEqual([
+  const opens = async () => (await fakeShellCalls(page)).filter((c) => /\|open/.test(c.cmd)).map((c) => [c.cmd, c.args]);
+  await expect.poll(opens).toEqual([
     ['plugin:shell|open', { path: 'https://example.org/help' }],
     ['plugin:opener|open_url', { url: 'https://example.org/other' }],
   ]);
