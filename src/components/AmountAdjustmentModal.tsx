@@ -5,8 +5,7 @@ import { Button } from './ui/button';
 import { Input } from './ui/input';
 import { workspaceText } from '../strings';
 import { formatBoardAmount } from './ZodiacDisplay/boardFigures';
-
-type AdjustmentOperation = 'increase' | 'decrease';
+import type { AdjustmentOperation } from '../analysis';
 
 interface AmountAdjustmentModalProps {
   isOpen: boolean;
@@ -115,4 +114,4 @@ function AmountAdjustmentModal({ isOpen, number, currentAmount, onClose, onConfi
 
 export { AmountAdjustmentModal };
 export default AmountAdjustmentModal;
-export type { AmountAdjustmentModalProps, AdjustmentOperation };
+export type { AmountAdjustmentModalProps };

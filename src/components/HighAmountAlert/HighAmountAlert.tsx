@@ -1,11 +1,7 @@
 import { createPortal } from 'react-dom';
 import { AlertTriangle } from 'lucide-react';
+import type { HighAmountAlertItem } from '../../analysis';
 import { workspaceText } from '../../strings';
-
-interface HighAmountAlertItem {
-  number: number;
-  amount: number;
-}
 
 interface HighAmountAlertProps {
   isOpen: boolean;
@@ -87,4 +83,4 @@ function HighAmountAlert({ isOpen, onClose, alertNumbers, threshold }: HighAmoun
 }
 
 export { HighAmountAlert };
-export type { HighAmountAlertProps, HighAmountAlertItem };
+export type { HighAmountAlertProps };

@@ -7,19 +7,15 @@ import { useToast } from '../ui/toast';
 import { formatCurrency, formatErrorMessage, validateDrawnNumber } from '../../parser';
 import { parseLeadingInteger } from '../HighAmountAlert/leadingInteger';
 import { mergeClassNames } from '../../lib/utils';
+import type { SimulationResult } from '../../analysis';
 import { workspaceText } from '../../strings';
-
-interface SimulationResultView {
-  drawnNumber: number;
-  profitLoss: number;
-}
 
 interface SimulationModalProps {
   isOpen: boolean;
   onClose: () => void;
   /** A number 1-49 simulates it; 0 clears the result and the highlight. */
   onSimulate: (drawnNumber: number) => void | Promise<void>;
-  simulationResult: SimulationResultView | null | undefined;
+  simulationResult: SimulationResult | null | undefined;
 }
 
 const text = workspaceText.simulation;

@@ -1,7 +1,8 @@
+import { DEFAULT_ODDS } from '../../analysis';
 import { validateOdds } from '../../parser';
 import type { ValidationError } from '../../types';
 
-export const DEFAULT_ODDS = 48;
+export { DEFAULT_ODDS };
 
 /**
  * Reads one edit of the odds field: an empty or unreadable text and 0 stand for the default odds;

@@ -1,6 +1,7 @@
 import * as React from 'react';
 import { Tooltip } from '../ui/tooltip';
-import { AmountAdjustmentModal, type AdjustmentOperation } from '../AmountAdjustmentModal';
+import { AmountAdjustmentModal } from '../AmountAdjustmentModal';
+import type { AdjustmentOperation } from '../../analysis';
 import { ZODIAC_DATA, calculateNumberTotals } from '../../parser';
 import type { AdjustmentRecord, ParsedBet } from '../../types';
 import { mergeClassNames } from '../../lib/utils';
