@@ -81,7 +81,7 @@ export class ContactService {
   }
 
   /** A failure text may quote the address (a malformed one, say): keep it and the secret out of logs. */
-  private scrub<T>(value: T): T | Error | string | unknown {
+  private scrub(value: unknown): unknown {
     const hidden = [this.settings.webhookUrl, this.settings.webhookSecret].filter((v) => v !== '');
     const clean = (text: string) => hidden.reduce((t, h) => t.split(h).join('[hidden]'), text);
     if (value instanceof Error) {
@@ -90,14 +90,16 @@ export class ContactService {
       copy.name = value.name;
       return copy;
     }
-    if (typeof value === 'string') return clean(value);
-    if (value && typeof value === 'object') {
-      // A JSON answer may echo the address or the secret as well.
-      const text = JSON.stringify(value);
-      const cleaned = clean(text);
-      return cleaned === text ? value : (JSON.parse(cleaned) as unknown);
-    }
-    return value;
+    // A JSON answer may echo the address or the secret as well: clean every text in it.
+    const walk = (v: unknown): unknown => {
+      if (typeof v === 'string') return clean(v);
+      if (Array.isArray(v)) return v.map(walk);
+      if (v && typeof v === 'object') {
+        return Object.fromEntries(Object.entries(v as Record<string, unknown>).map(([k, x]) => [clean(k), walk(x)]));
+      }
+      return v;
+    };
+    return walk(value);
   }
 
   private isChatPlatform(url: string): boolean {
