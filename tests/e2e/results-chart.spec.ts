@@ -11,12 +11,18 @@ const count = (list: (string | null)[], colour: string) => list.filter((c) => c 
 const tickTexts = (page: Page, axis: 'xAxis' | 'yAxis') =>
   chart(page).locator(`.recharts-${axis}-tick-labels text`).allTextContents();
 
+/** Points at a number's category; an unlabelled one lies midway between its labelled neighbours. */
 async function hoverCategory(page: Page, n: number) {
   await chart(page).locator('.recharts-cartesian-grid').scrollIntoViewIfNeeded();
-  const tick = chart(page).locator('.recharts-xAxis-tick-labels text', { hasText: new RegExp(`^${n}$`) });
-  const t = (await tick.boundingBox())!;
+  const centre = async (k: number) => {
+    const tick = chart(page).locator('.recharts-xAxis-tick-labels text', { hasText: new RegExp(`^${k}$`) });
+    if ((await tick.count()) === 0) return null;
+    const t = (await tick.boundingBox())!;
+    return t.x + t.width / 2;
+  };
+  const x = (await centre(n)) ?? ((await centre(n - 1))! + (await centre(n + 1))!) / 2;
   const plot = (await chart(page).locator('.recharts-cartesian-grid').boundingBox())!;
-  await page.mouse.move(t.x + t.width / 2, plot.y + plot.height / 2);
+  await page.mouse.move(x, plot.y + plot.height / 2);
 }
 
 const dailyKey = 'lottery_daily_data_2026-03-14';
@@ -90,9 +96,16 @@ test.describe('profit/loss chart', () => {
     expect(count(colours, '#dc2626')).toBe(1);
     const tick = chart(page).locator('text[data-highlighted]');
     await expect(tick).toHaveText('5');
+    // Every other number carries its text; the drawn one always does.
+    expect((await tickTexts(page, 'xAxis')).slice(0, 4)).toEqual(['1', '3', '5', '7']);
     await expect(tick).toHaveAttribute('fill', '#2563eb');
     await expect(tick).toHaveAttribute('font-weight', 'bold');
     await expect(chart(page).getByTestId('chart-legend')).toHaveText('盈利亏损平衡开奖号码');
+
+    // An even number, normally unlabelled, keeps its text while drawn.
+    await simulateDraw(page, 12);
+    await expect(chart(page).locator('text[data-highlighted]')).toHaveText('12');
+    expect((await tickTexts(page, 'xAxis')).slice(4, 8)).toEqual(['9', '12', '15', '17']);
 
     // Hidden by the filter: no blue bar, the legend keeps its entry.
     await simulateDraw(page, 7);

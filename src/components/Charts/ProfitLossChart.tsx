@@ -19,10 +19,12 @@ import { signedMoneyText } from '../ResultsSection/money';
 import {
   barColour,
   HIGHLIGHT_COLOUR,
+  labelledNumbers,
   plotIdentity,
   STATUS_COLOURS,
   toChartData,
   valueDomain,
+  valueTicks,
   type ChartDatum,
 } from './chartData';
 
@@ -62,9 +64,10 @@ interface TickProps {
   payload?: { value: number };
 }
 
-function NumberTick({ x = 0, y = 0, payload, highlighted }: TickProps & { highlighted: number | null }) {
+function NumberTick({ x = 0, y = 0, payload, highlighted, labelled }: TickProps & { highlighted: number | null; labelled: Set<number> }) {
   const value = payload?.value;
-  const isHighlighted = value != null && value === highlighted;
+  if (value == null || !labelled.has(value)) return <g />;
+  const isHighlighted = value === highlighted;
   return (
     <text
       x={Number(x)}
@@ -94,6 +97,8 @@ export function ProfitLossChart({ data, highlightedNumber = null, showOnlyBetNum
   );
   const identity = plotIdentity(chartData);
   const domain = useMemo(() => valueDomain(chartData), [chartData]);
+  const ticks = useMemo(() => valueTicks(domain), [domain]);
+  const labelled = useMemo(() => labelledNumbers(chartData), [chartData]);
 
   if (chartData.length === 0) {
     return (
@@ -131,10 +136,11 @@ export function ProfitLossChart({ data, highlightedNumber = null, showOnlyBetNum
               interval={0}
               axisLine={{ stroke: '#d1d5db' }}
               tickLine={{ stroke: '#d1d5db' }}
-              tick={(props: TickProps) => <NumberTick {...props} highlighted={highlightedNumber} />}
+              tick={(props: TickProps) => <NumberTick {...props} highlighted={highlightedNumber} labelled={labelled} />}
             />
             <YAxis
               domain={domain}
+              ticks={ticks}
               allowDataOverflow
               tickFormatter={(value: number) => '¥' + formatCurrency(value)}
               tick={{ fontSize: 12, fill: '#6b7280' }}

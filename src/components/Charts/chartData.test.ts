@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { row, stake } from '../../../tests/unit/results/rows';
-import { barColour, plotIdentity, toChartData, valueDomain } from './chartData';
+import { barColour, labelledNumbers, plotIdentity, toChartData, valueDomain, valueTicks } from './chartData';
 
 const withBets = { ...row(2, 30, -1000), betRecords: [stake(2, 10), stake(2, 20)] };
 const data = [row(1, 0, 500), withBets, row(3, 0, 0), row(4, 15, 120)];
@@ -36,5 +36,34 @@ describe('chart data', () => {
     expect(plotIdentity(toChartData(data, false, 4))).toBe(a);
     expect(plotIdentity(toChartData([...data.slice(0, 3), row(4, 15, 121)], false, 1))).not.toBe(a);
     expect(plotIdentity(toChartData(data, true, 1))).not.toBe(a);
+  });
+});
+
+describe('axis texts', () => {
+  it.each([
+    [[-100, 100], [-100, -50, 0, 50, 100]],
+    [[-5130, 630], [-5000, -4000, -3000, -2000, -1000, 0]],
+    [[-4800, -4600], [-4800, -4750, -4700, -4650, -4600]],
+    [[-45730, 6110], [-40000, -30000, -20000, -10000, 0]],
+    [[1.2, 1.8], [1.2, 1.4, 1.6, 1.8]], // decimal steps without drift
+  ])('value ticks of %j', (domain, expected) => {
+    expect(valueTicks(domain as [number, number])).toEqual(expected);
+  });
+
+  const rows = (n: number) => Array.from({ length: n }, (_, i) => row(i + 1, 0, 0));
+
+  it('labels every number of a short row, every other of a long one', () => {
+    expect([...labelledNumbers(toChartData(rows(25), false, null))]).toHaveLength(25);
+    const long = [...labelledNumbers(toChartData(rows(49), false, null))];
+    expect(long).toHaveLength(25);
+    expect(long.slice(0, 3)).toEqual([1, 3, 5]);
+  });
+
+  it('always labels the drawn number, its neighbours giving way', () => {
+    const shown = labelledNumbers(toChartData(rows(49), false, 24));
+    expect(shown.has(24)).toBe(true);
+    expect(shown.has(23)).toBe(false);
+    expect(shown.has(25)).toBe(false);
+    expect(labelledNumbers(toChartData(rows(49), false, 25)).has(25)).toBe(true);
   });
 });

@@ -60,3 +60,41 @@ export function valueDomain(data: readonly ChartDatum[]): [number, number] {
 export function plotIdentity(data: readonly ChartDatum[]): string {
   return data.map((d) => d.number + ':' + d.profitLoss).join('|');
 }
+
+/** Round value-axis ticks (steps of 1, 2 or 5 times a power of ten) inside the domain. */
+export function valueTicks([lo, hi]: [number, number], target = 6): number[] {
+  const span = hi - lo;
+  if (!(span > 0)) return [lo];
+  const raw = span / target;
+  const magnitude = Math.pow(10, Math.floor(Math.log10(raw)));
+  const norm = raw / magnitude;
+  const step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 5 ? 5 : 10) * magnitude;
+  const ticks: number[] = [];
+  // Tolerances and the precision cut keep decimal steps from drifting (0.1 × 18 ≠ 1.8).
+  const slack = step * 1e-9;
+  for (let k = Math.ceil((lo - slack) / step); k * step <= hi + slack; k++) ticks.push(Number((k * step).toPrecision(12)));
+  return ticks;
+}
+
+/**
+ * The numbers that get a category text. 49 texts of 12 px do not fit side by side, so a long
+ * row labels every other number; the drawn number always keeps its text, its neighbours give
+ * way to it.
+ */
+export function labelledNumbers(data: readonly ChartDatum[]): Set<number> {
+  const all = new Set(data.map((d) => d.number));
+  if (data.length <= 25) return all;
+  const shown = new Set<number>();
+  data.forEach((d, i) => {
+    if (i % 2 === 0) shown.add(d.number);
+  });
+  const h = data.findIndex((d) => d.isHighlighted);
+  if (h >= 0) {
+    shown.add(data[h].number);
+    if (h % 2 === 1) {
+      if (h > 0) shown.delete(data[h - 1].number);
+      if (h < data.length - 1) shown.delete(data[h + 1].number);
+    }
+  }
+  return shown;
+}
