@@ -56,6 +56,35 @@ describe.each([
   });
 });
 
+// Every text of up to six tokens: catches shapes too rare for the random texts to reach,
+// such as a list after the decimals of an amount (「1各1.1 1各1」).
+function allTexts(tokens: readonly string[], maxTokens: number): string[] {
+  const out: string[] = [];
+  const grow = (text: string, depth: number) => {
+    if (text !== '') out.push(text);
+    if (depth < maxTokens) for (const token of tokens) grow(text + token, depth + 1);
+  };
+  grow('', 0);
+  return out;
+}
+
+describe.each([
+  ['each', EACH_PATTERN_SOURCE, findEachMatches, ['1', ' ', '各', '.', '/', '\n', '号', '米', '、']],
+  ['hongkong', HONGKONG_PATTERN_SOURCE, findHongkongMatches, ['1', ' ', '各', '、', '\n', '数', '米', '.']],
+  ['macau', MACAU_PATTERN_SOURCE, findMacauMatches, ['1', ' ', '各', '.', '/', '1.1', '数', '\t', '\n']],
+  ['yixiao', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '.', '\n', '元', 'x', ' ']],
+  ['zodiac', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '生肖', '各', '.', '\n', '米', '数', ' ']],
+  ['package-each', PACKAGE_EACH_PATTERN_SOURCE, findPackageEachMatches, ['1', '龙', '包', '各号', '.', '米', '各', ' ']],
+] as const)('%s matcher on every short text', (_name, source, find, tokens) => {
+  it('finds exactly the matches of its pattern text', { timeout: 120_000 }, () => {
+    // Compared as JSON: half a million deep comparisons would take most of a minute.
+    const differing = allTexts(tokens, 6).filter(
+      (text) => JSON.stringify(find(text)) !== JSON.stringify(regexMatches(source, text)),
+    );
+    expect(differing.slice(0, 5)).toEqual([]);
+  });
+});
+
 describe.each([
   ['macau shape', MACAU_SHAPE_SOURCE, hasMacauShape],
   ['each refusal shape', EACH_REFUSAL_SHAPE_SOURCE, hasMacauListBeforeEach],

@@ -171,6 +171,15 @@ function isMacauListChar(code: number): boolean {
   return isDigit(code) || isHorizontalSpace(code);
 }
 
+/** Whether i follows the decimal point of an amount: 各, 数, 号 or "/", white space, digits, ".". */
+function followsAmountPoint(text: string, i: number): boolean {
+  if (text.charCodeAt(i - 1) !== C_DOT || !isDigit(text.charCodeAt(i - 2))) return false;
+  let j = i - 2;
+  while (j >= 0 && isDigit(text.charCodeAt(j))) j--;
+  while (j >= 0 && isHorizontalSpace(text.charCodeAt(j))) j--;
+  return j >= 0 && AMOUNT_LEADS.has(text.charCodeAt(j));
+}
+
 /** Matches of MACAU_PATTERN_SOURCE; group 1 the list, group 2 the amount. */
 export function findMacauMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
@@ -184,6 +193,9 @@ export function findMacauMatches(text: string, firstOnly = false): TextMatch[] {
     if (start > 0 && AMOUNT_LEADS.has(text.charCodeAt(start - 1))) {
       // The run opens with the amount of the bet before it.
       while (start < k && isHorizontalSpace(text.charCodeAt(start))) start++;
+      start = skipDigits(text, start);
+    } else if (isDigit(text.charCodeAt(start)) && followsAmountPoint(text, start)) {
+      // The run opens with the decimals of that amount.
       start = skipDigits(text, start);
     }
     if (start >= k) continue;

@@ -31,10 +31,11 @@ export const HONGKONG_PATTERN_SOURCE =
 
 /**
  * Group 1 the list, group 2 the amount. A run of digits and spaces that follows 各, 数, 号 or
- * "/" begins with the amount of the bet before it, so the list starts after that amount.
+ * "/" begins with the amount of the bet before it, so the list starts after that amount; so
+ * does a run that follows the decimal point of such an amount (「5/10.5 3 4各20」: not 5).
  */
 export const MACAU_PATTERN_SOURCE =
-  `((?<![0-9${H}各数号/])[0-9${H}]+|(?<=[各数号/][${H}]*\\d+)(?!\\d)[0-9${H}]+)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?`;
+  `((?<![0-9${H}各数号/])(?!(?<=[各数号/][${H}]*\\d+\\.)\\d)[0-9${H}]+|(?<=[各数号/][${H}]*\\d+(?:\\.\\d+)?)(?!\\d)[0-9${H}]+)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?`;
 
 export const SLASH_PATTERN_SOURCE = '(\\d+(?:\\.\\d+)?)\\/(\\d+(?:\\.\\d+)?)';
 

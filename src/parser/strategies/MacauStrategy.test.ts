@@ -17,6 +17,10 @@ describe('macau', () => {
     // The amount of the bet before is not the list's first number.
     ['5/100 3 4各50', '3,4×50', [], '5/100'],
     ['1.2各 100 3 4各50', '3,4×50', [], '1.2各 100'],
+    // Nor are the decimals of that amount.
+    ['5/10.5 3 4各20', '3,4×20', [], '5/10.5'],
+    ['5/10.5 3各20', '3×20', [], '5/10.5'],
+    ['1.2各10.5 3各20', '3×20', [], '1.2各10.5'],
     ['1 2各10 3 4各20', '1,2×10 3,4×20', [], ''],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(macau, text);
