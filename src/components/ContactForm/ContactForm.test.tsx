@@ -31,6 +31,7 @@ describe('ContactForm sending', () => {
     cleanup();
     vi.useRealTimers();
     vi.restoreAllMocks();
+    vi.unstubAllEnvs();
   });
 
   it('shows the sending state with everything disabled, then success, and closes 3000 ms later', async () => {
@@ -70,11 +71,12 @@ describe('ContactForm sending', () => {
     expect(screen.getByRole('button', { name: /发送消息/ })).toBeEnabled();
   });
 
-  it('when only the prepared e-mail opened: says so, keeps the text, stays open', async () => {
+  it('when only the prepared e-mail opened: says so with the address, keeps the text, stays open', async () => {
+    vi.stubEnv('VITE_SUPPORT_EMAIL', 'help@zembrola.test');
     const { fill, submit, onClose } = setup({ onSubmit: () => Promise.resolve('mail' as const) });
     fill('a@b.cn', '你好');
     await act(async () => submit());
-    expect(screen.getByRole('status')).toHaveTextContent('📧 已为您打开邮件程序，请在邮件中点击发送。');
+    expect(screen.getByRole('status')).toHaveTextContent('📧 已为您打开邮件程序，请在邮件中点击发送。help@zembrola.test');
     expect(screen.queryByText('✅ 消息发送成功！我们会尽快回复您。')).toBeNull();
     expect(screen.getByLabelText(/消息内容/)).toHaveValue('你好');
     act(() => vi.advanceTimersByTime(5000));

@@ -77,6 +77,7 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
   };
 
   if (!isOpen) return null;
+  const support = supportAddress();
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4" data-testid="contact-form">
@@ -111,9 +112,11 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
           {submitStatus === 'mail' && (
             <div role="status" className="rounded-md border border-blue-200 bg-blue-50 p-3 text-sm text-blue-800">
               {f.mailOpened}
-              <span className="mt-1 block select-all font-mono" data-testid="support-address">
-                {supportAddress()}
-              </span>
+              {support !== '' && (
+                <span className="mt-1 block select-all font-mono" data-testid="support-address">
+                  {support}
+                </span>
+              )}
             </div>
           )}
           {submitStatus === 'error' && (

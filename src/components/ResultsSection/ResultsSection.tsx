@@ -95,7 +95,6 @@ export function ResultsSection({
       variant={viewMode === mode ? 'default' : 'ghost'}
       size="sm"
       aria-label={label}
-      title={label}
       aria-pressed={viewMode === mode}
       data-view={mode}
       onClick={() => setViewMode(mode)}
