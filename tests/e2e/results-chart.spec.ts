@@ -114,6 +114,20 @@ test.describe('profit/loss chart', () => {
     await expect(chart(page).getByTestId('chart-legend')).toContainText('开奖号码');
   });
 
+  test('a new drawn number recolours the same plot; new values make a new one', async ({ page }) => {
+    await openPage(page);
+    await confirmBets(page, '5/100\n12/50');
+    const mark = () => chart(page).locator('svg.recharts-surface').evaluate((el) => ((el as unknown as { __mark: number }).__mark = 1));
+    const marked = () => chart(page).locator('svg.recharts-surface').evaluate((el) => (el as unknown as { __mark?: number }).__mark === 1);
+    await mark();
+    await simulateDraw(page, 5);
+    expect(count(await fills(page), '#2563eb')).toBe(1);
+    expect(await marked()).toBe(true);
+    await confirmBets(page, '7/10');
+    await expect(chart(page).locator('.recharts-bar-rectangle path[fill="#dc2626"]')).toHaveCount(3);
+    expect(await marked()).toBe(false);
+  });
+
   test('filter on without stakes: only the empty box', async ({ page }) => {
     await openPage(page);
     await results(page).getByRole('button', { name: '仅投注' }).click();
