@@ -135,6 +135,16 @@ describe('mended faults', () => {
       expect([...found].sort()).toEqual([...groups].sort());
     });
 
+    it.each([
+      ['43/200 01.02各100 5/10', '1,2×100 43×200 5×10', []],
+      ['43/200 01.02各100\n5/10', '1,2×100 43×200 5×10', []],
+      ['12 01.02各100\n3/50', '1,2×100 3×50', ['存在未处理的输入: "12"']],
+    ])('%j: cutting a bet out never joins the texts on either side', async (text, expected, errors) => {
+      const result = await parse(text);
+      expect(result.stakes).toBe(expected);
+      expect(result.messages).toEqual(errors);
+    });
+
     it('lets each read the text when macau would pass a list over (no space in it)', async () => {
       const result = await parse('03\t04各50\n01.02各100');
       expect(result.stakes).toBe('4×50 1,2×100');

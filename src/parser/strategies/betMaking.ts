@@ -2,6 +2,7 @@
 import type { ParsedBet } from '../../types';
 import { generateBetId } from '../ids';
 import type { ParseContext } from '../ParseContext';
+import { isLineBreak, isWhiteSpace } from '../textClasses';
 import { getZodiacByNumber } from '../zodiac';
 
 export function isValidNumber(n: number): boolean {
@@ -35,14 +36,25 @@ export interface Span {
   end: number;
 }
 
-/** The text without the consumed spans, trimmed; unchanged when nothing was consumed. */
+/**
+ * The text without the consumed spans, trimmed; unchanged when nothing was consumed. A span
+ * that took in white space at an edge leaves one separator (a line feed when it held a line
+ * break), so the texts on either side stay apart: 「43/200 01.02各100 5/10」 leaves
+ * 「43/200 5/10」, never 「43/2005/10」, which would read as 43 × 2005.
+ */
 export function cutSpans(text: string, spans: readonly Span[]): string {
   if (spans.length === 0) return text;
   let out = '';
   let at = 0;
   for (const span of spans) {
-    out += text.slice(at, span.index);
+    out += text.slice(at, span.index) + separatorFor(text, span);
     at = span.end;
   }
   return (out + text.slice(at)).trim();
+}
+
+function separatorFor(text: string, span: Span): string {
+  if (!isWhiteSpace(text.charCodeAt(span.index)) && !isWhiteSpace(text.charCodeAt(span.end - 1))) return '';
+  for (let i = span.index; i < span.end; i++) if (isLineBreak(text.charCodeAt(i))) return '\n';
+  return ' ';
 }
