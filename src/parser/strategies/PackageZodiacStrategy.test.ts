@@ -19,6 +19,8 @@ describe('package-zodiac', () => {
     ['包马0 包羊100', '', ['金额必须大于0: 0'], '包马0 包羊100'],
     ['包羊100 包马0.00 包鸡100', `${SHEEP}×25`, ['金额必须大于0: 0'], '包马0.00 包鸡100'],
     ['包马各25.5', `${HORSE}×6.38`, [], ''],
+    // Two decimals from the stored quotient, which lies just below 0.075 (yixiao gives 0.08).
+    ['包马0.3', `${HORSE}×0.07`, [], ''],
     // A cut that joins 包 + signs with what follows makes a new bet, read before those with 各.
     ['包包马200马100', `${HORSE}×50 ${HORSE}×25`, [], ''],
     ['包马各包羊10 40', `${SHEEP}×2.5`, [], '包马各 40'],
