@@ -145,6 +145,16 @@ describe('mended faults', () => {
       expect(result.messages).toEqual(errors);
     });
 
+    it.each([
+      ['1 2 3 各 100', '', '1 2 3 各 100'],
+      ['1 2 3各数100', '', '1 2 3各数100'],
+      ['01 02 03 各100元\n04 05各 20', '1,2,3×100', '元\n04 05各 20'],
+    ])('%j: a macau list that macau cannot read is left whole, never read in part', async (text, expected, rest) => {
+      const result = await parse(text);
+      expect(result.stakes).toBe(expected);
+      expect(result.messages).toEqual([`存在未处理的输入: "${rest}"`]);
+    });
+
     it('lets each read the text when macau would pass a list over (no space in it)', async () => {
       const result = await parse('03\t04各50\n01.02各100');
       expect(result.stakes).toBe('4×50 1,2×100');

@@ -95,4 +95,10 @@ describe.each([
       expect(test(text), JSON.stringify(text)).toBe(pattern.test(text));
     }
   });
+
+  it('holds exactly where its pattern text is found, on every short text', { timeout: 60_000 }, () => {
+    const pattern = new RegExp(source);
+    const tokens = ['1', '12', ' ', '\t', '各', '数', '\n', '.'];
+    expect(allTexts(tokens, 6).filter((text) => test(text) !== pattern.test(text)).slice(0, 5)).toEqual([]);
+  });
 });

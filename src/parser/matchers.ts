@@ -233,20 +233,31 @@ export function hasMacauShape(text: string): boolean {
 
 /**
  * The shape that makes "each" leave a text to macau: on one line, two or more numbers with
- * only white space between them, a space (U+0020) among it as macau requires, directly
- * before 各 and a digit. Lists that macau would pass over (tabs alone) do not block "each".
+ * only white space between them, a space (U+0020) among it as macau requires, standing
+ * before 各 (white space before 各 is not part of a list) where an each amount follows.
+ * "each" would read only the last of those numbers. Lists that macau would pass over (tabs
+ * alone) do not block "each".
  */
-export const EACH_REFUSAL_SHAPE_SOURCE = `(?<![0-9${H}])(?=[0-9${H}]* )[0-9${H}]*\\d[${H}]+\\d+各\\d`;
+export const EACH_REFUSAL_SHAPE_SOURCE =
+  `(?<![0-9${H}])(?=[0-9${H}]* )[0-9${H}]*\\d[${H}]+\\d+[${H}]*各\\s*(?:数|号)?\\s*\\d`;
+
+/** `\s*(?:数|号)?\s*\d` at i: the amount of an each bet follows. */
+function eachAmountFollows(text: string, i: number): boolean {
+  i = skipWhiteSpace(text, i);
+  const code = text.charCodeAt(i);
+  if (code === C_SHU || code === C_HAO) i = skipWhiteSpace(text, i + 1);
+  return isDigit(text.charCodeAt(i));
+}
 
 export function hasMacauListBeforeEach(text: string): boolean {
   for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', k + 1)) {
-    if (!isDigit(text.charCodeAt(k + 1)) || !isDigit(text.charCodeAt(k - 1))) continue;
+    if (!eachAmountFollows(text, k + 1)) continue;
     let numbers = 0;
     let space = false;
     for (let i = k - 1; i >= 0; i--) {
       const code = text.charCodeAt(i);
       if (isDigit(code)) {
-        if (i === k - 1 || !isDigit(text.charCodeAt(i + 1))) numbers++;
+        if (!isDigit(text.charCodeAt(i + 1))) numbers++;
       } else if (isHorizontalSpace(code)) {
         if (code === 32) space = true;
       } else {

@@ -41,7 +41,11 @@ describe('each', () => {
     ['01.02各100\n03.04各50', true],
     ['01.02各100米\n03.04各50', true],
     ['05/200\n01.02各100', true],
-    ['1 2 各100', true],
+    // A macau list, whatever follows 各: "each" would read only its last number.
+    ['1 2 各100', false],
+    ['1 2 3 各 100', false],
+    ['1 2 3各数100', false],
+    ['1 2 3各号100', false],
     ['03\t04各50', true],
     ['1 \t2各50', false],
     ['43/200', false],
