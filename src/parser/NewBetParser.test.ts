@@ -174,6 +174,16 @@ describe('mended faults', () => {
       expect(result.debugReport?.strategyHistory).toEqual(['each', 'slash']);
     });
 
+    it.each([
+      ['10.1500米\n55/10', '10×1500', ['无效的号码: 55 (有效范围: 1-49)', '存在未处理的输入: "55/10"']],
+      ['10.1500米\n1 2各0', '10×1500', ['无效的金额: 0', '存在未处理的输入: "1 2各0"']],
+      ['10.1500米\n包马0', '10×1500', ['金额必须大于0: 0', '存在未处理的输入: "包马0"']],
+    ])('%j: a format no feature names is still read beside a bet that cannot be', async (text, expected, errors) => {
+      const result = await parse(text);
+      expect(result.stakes).toBe(expected);
+      expect(result.messages).toEqual(errors);
+    });
+
     it('ends when no applicable strategy makes progress, keeping the first one\'s answer', async () => {
       const result = await parse('1 2各0', { debugMode: true });
       expect(result.debugReport?.strategyHistory).toEqual(['macau']);

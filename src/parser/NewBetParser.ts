@@ -79,9 +79,10 @@ export class NewBetParser {
   /**
    * Passes over the remaining text. In each pass the applicable strategies are tried in order
    * and the first that consumes something is taken; one that consumes nothing does not end
-   * the parse while a later one can. Only when none makes progress is the first one's result
-   * kept and the loop ended. An error a strategy already reported for the same text in an
-   * earlier pass is not reported again.
+   * the parse while a later one can, nor while any other strategy that can handle the text
+   * can. Only when none makes progress is the first one's result kept and the loop ended. An
+   * error a strategy already reported for the same text in an earlier pass is not reported
+   * again.
    */
   async parseWithStrategies(context: ParseContext): Promise<void> {
     const limit = context.config.maxDepth;
@@ -104,6 +105,16 @@ export class NewBetParser {
           break;
         }
         firstStill ??= outcome;
+      }
+      if (!accepted) {
+        // The other strategies that can handle the text, as the fallback scan would find them.
+        for (const strategy of this.registry.getOtherApplicableStrategies(context, applicable)) {
+          const outcome = await this.tryStrategy(strategy, context);
+          if (outcome && outcome.result.remainingInput.trim() !== before) {
+            accepted = outcome;
+            break;
+          }
+        }
       }
       const taken = accepted ?? firstStill;
       if (!taken) break;

@@ -95,6 +95,22 @@ export class StrategyRegistry {
     return kept;
   }
 
+  /**
+   * The strategies not among `tried` that can handle the remaining text, in priority order:
+   * where the parse loop turns when none of the applicable ones consumed anything, so that a
+   * format no feature names (dot) is still read beside a bet that cannot be.
+   */
+  getOtherApplicableStrategies(context: ParseContext, tried: readonly BaseStrategy[]): BaseStrategy[] {
+    const skip = new Set(tried.map((strategy) => strategy.name));
+    const kept: BaseStrategy[] = [];
+    for (const name of this.priorityOrder) {
+      if (skip.has(name)) continue;
+      const strategy = this.getStrategy(name)!;
+      if (this.accepts(name, strategy, context)) kept.push(strategy);
+    }
+    return kept;
+  }
+
   async executeStrategy(name: string, context: ParseContext): Promise<StrategyExecutionResult> {
     const entry = this.strategies.get(name);
     if (!entry) throw new Error(t.notRegistered(name));
