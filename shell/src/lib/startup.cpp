@@ -108,6 +108,9 @@ QString pageScriptSource() {
 class Shell {
  public:
   explicit Shell(AppContext context) : context_(std::move(context)) {}
+  // The page must go before its profile (which the application object owns) when the loop ends
+  // without the window being closed (the updater's exit).
+  ~Shell() { delete view_.data(); }
 
   void build(const QString& dataDir) {
     app_ = std::make_shared<QtAppHandle>(context_);
