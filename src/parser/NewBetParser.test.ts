@@ -261,6 +261,12 @@ describe('mended faults', () => {
   });
 
   describe('7: a name on an earlier line is not a bet', () => {
+    it('leaves the unit of an earlier amount to its bet', async () => {
+      const result = await parse('10.1500米 猪20一肖');
+      expect(result.stakes).toBe(`${PIG}×5 10×1500`);
+      expect(result.errors).toEqual([]);
+    });
+
     it('reads only the sign on the line of the amount', async () => {
       const result = await parse('谢谢龙哥\n猪20一肖');
       expect(result.stakes).toBe(`${PIG}×5`);

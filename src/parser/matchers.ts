@@ -271,8 +271,12 @@ export function hasMacauListBeforeEach(text: string): boolean {
 
 // ---------------------------------------------------------------- yixiao
 
-/** Group 1 the prefix (no digit, within one line), group 2 the amount. */
-export const YIXIAO_PATTERN_SOURCE = `([^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
+/**
+ * Group 1 the prefix (no digit, within one line), group 2 the amount. A 米 or 元 right after
+ * a digit is the unit of the amount before it, not part of the prefix: cutting it out would
+ * leave 「10.1500米 猪20一肖」 as an unreadable 「10.1500」.
+ */
+export const YIXIAO_PATTERN_SOURCE = `((?!(?<=\\d)[元米])[^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
 
 export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
@@ -294,7 +298,8 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
       i = after + 2;
       continue;
     }
-    prefixStart = runEnd;
+    const unitAfter = text.charCodeAt(runEnd);
+    prefixStart = unitAfter === C_YUAN || unitAfter === C_MI ? runEnd + 1 : runEnd;
     i = runEnd;
   }
   return matches;

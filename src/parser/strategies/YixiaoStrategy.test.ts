@@ -22,6 +22,9 @@ describe('yixiao', () => {
     // The prefix stops at a line break: a name on the line before is not a bet.
     ['谢谢龙哥\n猪20一肖', '7,19,31,43×5', [], '谢谢龙哥'],
     ['龙\n20一肖', '', [], '龙\n20一肖'],
+    // The unit after an earlier amount stays with that bet.
+    ['10.1500米 猪20一肖', '7,19,31,43×5', [], '10.1500米'],
+    ['包马200元猪20一肖', '7,19,31,43×5', [], '包马200元'],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(yixiao, text);
     expect(result.stakes).toBe(stakes);
