@@ -10,7 +10,8 @@ namespace zembrola {
 class XdgOpener final : public OpenerService {
  public:
   explicit XdgOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
-  // Starts the opener with the text as its one argument and does not wait for it to finish.
+  // Starts the opener with the text as its one argument (never through a shell) and waits
+  // briefly for a refusal, which it answers as an OS error text.
   std::optional<std::string> open(const std::string& target) override;
 
  private:

@@ -134,6 +134,8 @@ export class App {
     const dataHome = opts.dataHome ?? mkdtempSync(join(tmpdir(), 'zembrola-data-'));
     const port = opts.debug === false ? 0 : await freePort();
     const env: NodeJS.ProcessEnv = {
+      // The page's silent update check stays on this machine (a closed local port) unless a test sets a feed.
+      ZEMBROLA_TEST_UPDATE_ENDPOINT: 'https://127.0.0.1:9/update/latest.json',
       ...process.env,
       DISPLAY: opts.display.name,
       XDG_DATA_HOME: dataHome,
