@@ -353,3 +353,20 @@ describe('aggregateBets', () => {
     expect(input[0].amount).toBe(10);
   });
 });
+
+describe('amounts too long for a number', () => {
+  const huge = '9'.repeat(400);
+  it.each([
+    [`43/${huge}`],
+    [`01.02各${huge}`],
+    [`10.${huge}米`],
+    [`生肖龙各${huge}`],
+    [`猪${huge}一肖`],
+    [`包马${huge}`],
+    [`包马羊各${huge}`],
+  ])('%#: no stake is made and the amount is refused', async (text) => {
+    const result = await parse(text);
+    expect(result.bets).toEqual([]);
+    expect(result.messages).toContain(`无效的金额: ${huge}`);
+  });
+});

@@ -5,7 +5,7 @@ import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { getNumbersByZodiac, isValidZodiac } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
-import { cutSpans, makeBet } from './betMaking';
+import { cutSpans, makeBet, isUsableAmount } from './betMaking';
 
 /** 「包牛羊龙狗各号10米」: every number of every sign named receives the whole amount. */
 export class PackageZodiacEachStrategy extends BaseStrategy {
@@ -27,7 +27,7 @@ export class PackageZodiacEachStrategy extends BaseStrategy {
       try {
         const amountText = match.groups[2]!;
         const amount = parseFloat(amountText);
-        if (!(amount > 0)) {
+        if (!isUsableAmount(amount)) {
           errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
           continue;
         }

@@ -6,7 +6,7 @@ import { isWhiteSpace } from '../textClasses';
 import type { StrategyResult } from '../types';
 import { getNumbersByZodiac, ZODIAC_SIGNS } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
-import { makeBet, shareExact } from './betMaking';
+import { makeBet, shareExact, isUsableAmount } from './betMaking';
 
 const SIGN = `[${ZODIAC_SIGNS}]`;
 const AMOUNT = '(\\d+(?:\\.\\d+)?)';
@@ -96,6 +96,10 @@ export class PackageZodiacStrategy extends BaseStrategy {
       const amount = parseFloat(match[2]);
       if (!(amount > 0)) {
         errors.push({ field: 'amount', message: t.amountMustBePositive(amount) });
+        throw new StopParse();
+      }
+      if (!isUsableAmount(amount)) {
+        errors.push({ field: 'amount', message: t.invalidAmount(match[2]) });
         throw new StopParse();
       }
       for (const sign of Array.from(match[1])) {

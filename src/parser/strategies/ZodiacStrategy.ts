@@ -5,7 +5,7 @@ import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { ZODIAC_SIGNS } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
-import { cutSpans, makeBet, shareExact } from './betMaking';
+import { cutSpans, makeBet, shareExact, isUsableAmount } from './betMaking';
 
 const isSign = (text: string): boolean => text.length === 1 && ZODIAC_SIGNS.includes(text);
 
@@ -48,7 +48,7 @@ export class ZodiacStrategy extends BaseStrategy {
       try {
         const { signs, amountText } = this.signsOf(match);
         const amount = parseFloat(amountText);
-        if (!(amount > 0)) {
+        if (!isUsableAmount(amount)) {
           errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
           continue;
         }

@@ -9,6 +9,12 @@ export function isValidNumber(n: number): boolean {
   return Number.isInteger(n) && n >= 1 && n <= 49;
 }
 
+// An amount too long for a double reads as Infinity: it is no stake anyone can pay or store
+// (local storage would keep it as null), so it is refused like any other unusable amount.
+export function isUsableAmount(amount: number): boolean {
+  return amount > 0 && Number.isFinite(amount);
+}
+
 export function makeBet(
   type: string, number: number, amount: number, context: ParseContext,
   zodiac: string | null = getZodiacByNumber(number), timestamp: number = context.timestamp,

@@ -5,7 +5,7 @@ import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { causeText } from './BaseStrategy';
-import { cutSpans, isValidNumber, makeBet } from './betMaking';
+import { cutSpans, isValidNumber, makeBet, isUsableAmount } from './betMaking';
 
 export interface ListFormat {
   type: string;
@@ -29,7 +29,7 @@ export function readNumberLists(text: string, matches: TextMatch[], format: List
       const amountText = match.groups[2]!;
       if (format.skip?.(list)) continue;
       const amount = parseFloat(amountText);
-      if (!(amount > 0)) {
+      if (!isUsableAmount(amount)) {
         errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
         continue;
       }
