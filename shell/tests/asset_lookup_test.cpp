@@ -92,7 +92,7 @@ TEST_F(Assets, InvalidUtf8BecomesReplacementCharacter) {
 TEST_F(Assets, DocumentIsHtmlAndIconByItsBytes) {
   EXPECT_EQ(get("/")->contentType, "text/html");
   EXPECT_EQ(get("/nowhere.js")->contentType, "text/html");  // the document answers, typed as itself
-  EXPECT_EQ(get("/icon.ico")->contentType, "image/x-icon");
+  EXPECT_EQ(get("/icon.ico")->contentType, "image/vnd.microsoft.icon");
 }
 
 struct TypeCase {
@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"/a.tar.gz", "x", "text/html"},    // the last extension decides
                       TypeCase{"/a.CSS", "x", "text/css"},        // extension case does not matter
                       TypeCase{"/a.js", kPng, "image/png"},       // leading bytes win...
+                      TypeCase{"/a.bin", std::string("\x00\x00\x01\x00", 4), "image/vnd.microsoft.icon"},
                       TypeCase{"/a.svg", kPng, "image/svg+xml"},  // ...except for .svg
                       TypeCase{"/dir.v2/file", "x", "text/html"}));
 

@@ -28,7 +28,7 @@ std::optional<std::string> sniff(std::string_view b) {
   if (startsWith(b, "\xFF\xD8\xFF"sv)) return "image/jpeg";
   if (startsWith(b, "GIF87a"sv) || startsWith(b, "GIF89a"sv)) return "image/gif";
   if (startsWith(b, "RIFF"sv) && startsWith(b, "WEBP"sv, 8)) return "image/webp";
-  if (startsWith(b, "\x00\x00\x01\x00"sv)) return "image/x-icon";
+  if (startsWith(b, "\x00\x00\x01\x00"sv)) return "image/vnd.microsoft.icon";  // the registered type, as by extension
   if (startsWith(b, "BM"sv) && b.size() >= 14) return "image/bmp";
   if (startsWith(b, "%PDF-"sv)) return "application/pdf";
   if (startsWith(b, "wOFF"sv)) return "font/woff";
