@@ -87,15 +87,15 @@ describe('the program window', () => {
 
   it('shows an alert as a native box without blocking the page', async () => {
     const before = (await display.windows(TITLE)).length;
-    const elapsed = await page.evaluate<number>(`(() => { const t = performance.now(); alert('<b>号码</b> 01'); return performance.now() - t; })()`);
-    expect(elapsed).toBeLessThan(200);
-    // The page goes on while the box is open.
-    expect(await page.evaluate('1 + 1')).toBe(2);
+    // A blocking alert would hold this evaluation until the box is closed; ours returns at once.
+    expect(await page.evaluate<string>(`(() => { alert('<b>号码</b> 01'); return 'went on'; })()`)).toBe('went on');
     const box = await waitFor('the message box', async () => {
       const all = await display.windows('Zembrola');
       return all.length ? all : undefined;
     });
     expect(box.length).toBeGreaterThan(0);
+    // The page still runs while the box is open.
+    expect(await page.evaluate('1 + 1')).toBe(2);
     expect((await display.windows(TITLE)).length).toBe(before);
   });
 
