@@ -84,9 +84,12 @@ TEST_F(Assets, NothingWhenEvenTheDocumentIsMissing) {
 
 TEST_F(Assets, InvalidUtf8BecomesReplacementCharacter) {
   add("/\xEF\xBF\xBD.txt", "replaced");
-  auto found = get("/%FF.txt");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->body, "replaced");
+  for (const char* request : {"/%FF.txt", "/%E4%B8.txt", "/%F0%9F%98.txt"}) {  // a cut sequence is one
+    auto found = get(request);
+    ASSERT_TRUE(found) << request;
+    EXPECT_EQ(found->body, "replaced") << request;
+  }
+  EXPECT_EQ(get("/%FF%FE.txt")->key, "/index.html");  // two bad bytes, two characters: no such entry
 }
 
 TEST_F(Assets, DocumentIsHtmlAndIconByItsBytes) {

@@ -10,11 +10,17 @@ int hexValue(char c) {
   return -1;
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0.
-size_t validSequence(std::string_view s, size_t i) {
+// The UTF-8 sequence at s[i]: its length when valid; otherwise the length of its maximal invalid
+// subpart (a lead byte and the continuation bytes that fit it), which counts as one bad sequence.
+struct Sequence {
+  size_t length;
+  bool valid;
+};
+
+Sequence scanSequence(std::string_view s, size_t i) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
-  if (c < 0x80) return 1;
+  if (c < 0x80) return {1, true};
   size_t n;
   unsigned lo = 0x80, hi = 0xBF;
   if (c >= 0xC2 && c <= 0xDF) n = 2;
@@ -25,12 +31,14 @@ size_t validSequence(std::string_view s, size_t i) {
   else if (c == 0xF0) { n = 4; lo = 0x90; }
   else if (c >= 0xF1 && c <= 0xF3) n = 4;
   else if (c == 0xF4) { n = 4; hi = 0x8F; }
-  else return 0;
-  if (i + n > s.size()) return 0;
-  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
-  for (size_t k = 2; k < n; ++k)
-    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-  return n;
+  else return {1, false};
+  size_t k = 1;
+  for (; k < n && i + k < s.size(); ++k) {
+    const unsigned char next = b(i + k);
+    const unsigned min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
+    if (next < min || next > max) break;
+  }
+  return {k, k == n};
 }
 
 std::string decode(std::string_view text, bool& malformed) {
@@ -54,9 +62,9 @@ std::string decode(std::string_view text, bool& malformed) {
 
 bool validUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
-    const size_t n = validSequence(s, i);
-    if (n == 0) return false;
-    i += n;
+    const Sequence seq = scanSequence(s, i);
+    if (!seq.valid) return false;
+    i += seq.length;
   }
   return true;
 }
@@ -67,15 +75,10 @@ std::string utf8Lossy(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    const size_t n = validSequence(s, i);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";
-      // Skip the maximal invalid prefix one byte at a time, as lossy decoders do for lone bytes.
-      ++i;
-      continue;
-    }
-    out.append(s.substr(i, n));
-    i += n;
+    const Sequence seq = scanSequence(s, i);
+    if (seq.valid) out.append(s.substr(i, seq.length));
+    else out += "\xEF\xBF\xBD";
+    i += seq.length;
   }
   return out;
 }
