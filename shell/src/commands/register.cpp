@@ -1,10 +1,5 @@
 #include "commands/register.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <thread>
-
 #include "commands/download_file.h"
 #include "commands/install_update.h"
 #include "commands/save_dialog.h"
@@ -22,7 +17,6 @@ namespace {
 
 constexpr const char* kOpenFolderPrefix = "打开文件夹错误: ";
 constexpr const char* kOpenLinkPrefix = "打开链接错误: ";
-constexpr int kExitGraceSeconds = 3;
 
 updater::UpdaterFactory factoryFor(const NativeDeps& deps, const std::shared_ptr<AppHandle>& app) {
   return [deps, app]() -> Outcome<std::shared_ptr<updater::Updater>> {
@@ -63,13 +57,7 @@ NativeDeps systemDeps() {
     return std::make_shared<updater::SelfReplaceInstaller>(updater::runningExecutable(), [app](const std::string& executable) {
       // The new program starts while this one ends; it waits for the single-instance lock.
       (void)updater::startDetached(executable, {"ZEMBROLA_WAIT_FOR_LOCK=1"});
-      // A graceful end lets the page's storage reach the disk; should anything hold the end up,
-      // the process ends anyway, still with exit code 0.
-      std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(kExitGraceSeconds));
-        std::fflush(nullptr);
-        std::_Exit(0);
-      }).detach();
+      // A graceful end lets the page's storage reach the disk.
       app->exitProcess(0);
     });
   };
