@@ -121,6 +121,12 @@ TEST_F(HttpClient, BuilderErrors) {
   ASSERT_TRUE(ftp);
   EXPECT_EQ(ftp->kind, http::ErrorKind::Builder);
   EXPECT_EQ(ftp->text, "builder error for url (ftp://127.0.0.1/file): URL scheme is not allowed");
+  // Addresses of other schemes without a host are refused for their scheme too, naming the address.
+  for (const std::string url : {"mailto:someone@example.invalid", "data:text/plain,hi", "localhost:8080"}) {
+    const auto other = get(*c, url, response);
+    ASSERT_TRUE(other) << url;
+    EXPECT_EQ(other->text, "builder error for url (" + url + "): URL scheme is not allowed");
+  }
 }
 
 TEST_F(HttpClient, AnUnreachableServerFailsBeforeTheHead) {

@@ -159,8 +159,14 @@ class CurlClient final : public Client {
   std::optional<Error> get(const Request& request, const Handlers& handlers) override {
     if (!hasScheme(request.url)) return Error{ErrorKind::Builder, "builder error: relative URL without a base"};
     Url url;
-    if (const CURLUcode rc = url.set(request.url); rc != CURLUE_OK)
-      return Error{ErrorKind::Builder, described("builder error", "", curl_url_strerror(rc))};
+    const CURLUcode parsed = url.set(request.url);
+    // Another scheme is refused as such even when its address has no host ("mailto:", "data:"),
+    // which the parser would otherwise turn into a complaint about slashes.
+    const std::string scheme = lower(request.url.substr(0, request.url.find(':')));
+    if (parsed != CURLUE_OK && scheme != "http" && scheme != "https")
+      return Error{ErrorKind::Builder, described("builder error", scheme + request.url.substr(scheme.size()),
+                                                 "URL scheme is not allowed")};
+    if (parsed != CURLUE_OK) return Error{ErrorKind::Builder, described("builder error", "", curl_url_strerror(parsed))};
     if (!allowed(url)) return Error{ErrorKind::Builder, described("builder error", url.text(), "URL scheme is not allowed")};
 
     int redirectAnswers = 0;
