@@ -18,6 +18,8 @@ auto runOnGui(Fn&& fn) -> decltype(fn()) {
   } else {
     std::optional<R> result;
     QMetaObject::invokeMethod(app, [&]() { result.emplace(fn()); }, Qt::BlockingQueuedConnection);
+    // The call is dropped unrun when the event loop is already gone (the program is ending).
+    if (!result) return R{};
     return std::move(*result);
   }
 }
