@@ -1,7 +1,9 @@
 // The native commands through the dispatcher: argument reading and rejection texts, and each
 // command's work against temporary folders, a recording opener and local servers.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "commands/install_update.h"
 #include "commands/register.h"
@@ -182,6 +184,23 @@ TEST(WriteFile, FailsWithTheSystemTextAndTouchesNothing) {
 
   const auto empty = f.call("write_file", Json{{"path", ""}, {"contents", "x"}});
   EXPECT_EQ(empty.error, "写入文件错误: No such file or directory (os error 2)");
+}
+
+TEST(WriteFile, WritesIntoAPipeInsteadOfReplacingIt) {
+  TempDir dir;
+  Fixture f;
+  const std::string path = dir.file("pipe");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(f.call("write_file", Json{{"path", path}, {"contents", "through"}}).json, "null");
+  char buffer[16] = {0};
+  EXPECT_EQ(read(reader, buffer, sizeof buffer), 7);
+  EXPECT_STREQ(buffer, "through");
+  close(reader);
+  struct stat info{};
+  ASSERT_EQ(lstat(path.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(WriteFile, AcceptsANameNearTheLengthLimit) {

@@ -41,6 +41,26 @@ std::string resolveLink(const std::string& path) {
   return path;
 }
 
+// Devices and pipes are written to, not replaced: renaming over one would put an ordinary file
+// in place of the device node.
+Status writeInPlace(const std::string& target, std::string_view bytes) {
+  const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return Failure{osErrorText(errno)};
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      close(fd);
+      return Failure{osErrorText(code)};
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0) return Failure{osErrorText(errno)};
+  return succeeded();
+}
+
 }  // namespace
 
 Outcome<TempFile> createTempBeside(const std::string& target, int& errorCode) {
@@ -103,6 +123,7 @@ Status replaceFileWhole(const std::string& path, std::string_view bytes) {
   struct stat info{};
   if (stat(target.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return Failure{osErrorText(EISDIR)};
+    if (!S_ISREG(info.st_mode)) return writeInPlace(target, bytes);
     // Replacing by rename would get past a read-only file; refuse as opening it would.
     if (access(target.c_str(), W_OK) != 0) return Failure{osErrorText(errno)};
     mode = info.st_mode & 07777;

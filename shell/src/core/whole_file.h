@@ -12,7 +12,8 @@ namespace zembrola {
 
 // Creates or replaces the file at `path` (taken as given; a relative path is resolved against the
 // current folder; no folder is created). An existing file keeps its permission bits, a new one gets
-// 0666 less the umask. Failure texts are the OS error texts; a path holding a NUL byte is refused.
+// 0666 less the umask; a device or pipe is written to in place. Failure texts are the OS error
+// texts; a path holding a NUL byte is refused.
 [[nodiscard]] Status replaceFileWhole(const std::string& path, std::string_view bytes);
 
 // The steps, for the self-update, which needs other modes and its own texts.
