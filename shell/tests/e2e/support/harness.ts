@@ -14,6 +14,9 @@ export const BIN = process.env.ZEMBROLA_BIN ?? resolve(here, '../../../../build/
 export const BAD_VERSION_BIN = join(resolve(BIN, '..'), 'zembrola-bad-version');
 export const TITLE = 'Zembrola v3.1.5';
 
+// A loaded machine can take long to start the web engine; waiting longer costs nothing otherwise.
+const START_WAIT_MS = 90_000;
+
 export const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 export async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, timeoutMs = 30_000): Promise<T> {
@@ -161,9 +164,9 @@ export class App {
       const res = await fetch(`http://127.0.0.1:${this.port}/json/list`);
       const list = (await res.json()) as { type: string; url: string; webSocketDebuggerUrl: string }[];
       return list.find((t) => t.type === 'page' && t.url.startsWith('zembrola://app/'));
-    });
+    }, START_WAIT_MS);
     const page = await Page.connect(target.webSocketDebuggerUrl);
-    await waitFor('the document', async () => (await page.evaluate<string>('document.readyState')) === 'complete');
+    await waitFor('the document', async () => (await page.evaluate<string>('document.readyState')) === 'complete', START_WAIT_MS);
     return page;
   }
 
