@@ -155,6 +155,17 @@ TEST_F(HttpClient, AStalledServerTimesOutBeforeOrAfterTheHead) {
   EXPECT_EQ(stops->text.rfind("request or response body error for url (", 0), 0u) << stops->text;
 }
 
+TEST_F(HttpClient, ASlowBodyThatKeepsComingIsNoStall) {
+  plain->setRoutes({{"/slow", {{"body", "abcd"}, {"chunks", {1, 1, 1, 1}}, {"chunkDelayMs", 1500}}}});
+  http::Options options;
+  options.stallSeconds = 2;  // every gap is shorter, though fewer than 2 bytes come in any 2 seconds
+  auto c = client(options);
+  http::Response response;
+  const auto error = get(*c, plain->url("/slow"), response);
+  EXPECT_FALSE(error) << error->text;
+  EXPECT_EQ(response.body, "abcd");
+}
+
 TEST_F(HttpClient, RefusesABodyAboveTheLimitAnnouncedOrNot) {
   plain->setRoutes({{"/announced", {{"body", std::string(100, 'x')}}},
                     {"/streamed", {{"body", std::string(100, 'x')}, {"chunks", {40, 40, 20}}, {"chunkDelayMs", 5}}}});

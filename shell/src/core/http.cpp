@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
@@ -93,11 +94,23 @@ struct Hop {
   std::uint64_t received = 0;
   std::optional<Error> abort;
   std::string url;
+  // A transfer stalls when no byte arrives for this long; a slow one that keeps sending does not.
+  std::chrono::steady_clock::duration stallAfter{};
+  std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
+  bool stalled = false;
 };
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* hop = static_cast<Hop*>(user);
+  if (std::chrono::steady_clock::now() - hop->lastByte < hop->stallAfter) return 0;
+  hop->stalled = true;
+  return 1;
+}
 
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
   auto* hop = static_cast<Hop*>(user);
   const size_t n = size * count;
+  hop->lastByte = std::chrono::steady_clock::now();
   std::string_view line(data, n);
   if (line.rfind("HTTP/", 0) == 0) {
     hop->head = ResponseHead{};
@@ -137,6 +150,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* hop = static_cast<Hop*>(user);
   const size_t n = size * count;
+  hop->lastByte = std::chrono::steady_clock::now();
   if (hop->isRedirect) return n;
   hop->received += n;
   if (hop->received > hop->maxBody) {
@@ -229,8 +243,11 @@ class CurlClient final : public Client {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_options.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_options.stallSeconds);
+    hop.stallAfter = std::chrono::seconds(m_options.stallSeconds);
+    hop.lastByte = std::chrono::steady_clock::now();
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &hop);
     // Proxies come from our own table only; curl must not read the environment itself.
     curl_easy_setopt(curl, CURLOPT_PROXY, proxyAddress ? proxyAddress->c_str() : "");
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
@@ -250,7 +267,8 @@ class CurlClient final : public Client {
       return std::nullopt;
     }
     std::string cause = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
-    if (rc == CURLE_OPERATION_TIMEDOUT) cause = "timeout: " + cause;
+    if (hop.stalled) cause = "timeout: no data arrived for " + std::to_string(m_options.stallSeconds) + " seconds";
+    else if (rc == CURLE_OPERATION_TIMEDOUT) cause = "timeout: " + cause;
     if (hop.headDone && !hop.isRedirect)
       return Error{ErrorKind::Body, described("request or response body error", address, cause)};
     return Error{ErrorKind::Request, described("error sending request", address, cause)};
