@@ -1,5 +1,6 @@
 // Starting and ending the program: storage across restarts, one instance, exit codes.
 import { mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -47,6 +48,35 @@ describe('the program process', () => {
       await second.stop();
     } finally {
       rmSync(dataHome, { recursive: true, force: true });
+    }
+  });
+
+  it('exits 0 when the window is closed while a download is still running', async () => {
+    // A local server that sends the start of a large body and then nothing more.
+    let requested = false;
+    const server = createServer((_req, res) => {
+      requested = true;
+      res.writeHead(200, { 'content-length': '100000000' });
+      res.write('x'.repeat(1000));
+    });
+    await new Promise<void>((ok) => server.listen(0, '127.0.0.1', () => ok()));
+    const dir = mkdtempSync(join(tmpdir(), 'zembrola-download-'));
+    try {
+      const { port } = server.address() as { port: number };
+      const app = await start();
+      const page = await app.page();
+      await page.evaluate(
+        `window.__ZEMBROLA_INTERNALS__.invoke('download_file', { url: 'http://127.0.0.1:${port}/big', path: ${JSON.stringify(join(dir, 'big.bin'))} }); true`,
+      );
+      await waitFor('the download to start', () => (requested ? true : undefined));
+      page.close();
+      await display.close(await mainWindow());
+      expect((await app.exited).code).toBe(0);
+      app.removeData();
+    } finally {
+      server.closeAllConnections();
+      server.close();
+      rmSync(dir, { recursive: true, force: true });
     }
   });
 
