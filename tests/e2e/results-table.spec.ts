@@ -171,6 +171,8 @@ test.describe('detail card', () => {
     await expect(detailCard(page)).toHaveAttribute('data-placement', 'below');
     let arrow = (await page.getByTestId('detail-card-arrow').boundingBox())!;
     expect(arrow.y).toBeLessThan(box.y);
+    // The arrow sticks out 4 px whatever the root font size.
+    await expect(page.getByTestId('detail-card-arrow')).toHaveCSS('top', '-4px');
 
     await page.mouse.move(1, 1);
     await page.clock.runFor(300);
@@ -187,6 +189,7 @@ test.describe('detail card', () => {
     await expect(detailCard(page)).toHaveAttribute('data-placement', 'above');
     arrow = (await page.getByTestId('detail-card-arrow').boundingBox())!;
     expect(arrow.y + arrow.height).toBeGreaterThan(box.y + box.height);
+    await expect(page.getByTestId('detail-card-arrow')).toHaveCSS('bottom', '-4px');
     // The arrow points at the pointer: its centre sits at the anchor's x.
     expect(arrow.x + arrow.width / 2).toBeCloseTo(box.x + Math.max(8, Math.min(x - left, 312)) + 4, -1);
   });

@@ -48,7 +48,7 @@ export function ProfitLossDetailCard({ detail, odds, data, adjustmentRecords, on
       <div
         aria-hidden
         data-testid="detail-card-arrow"
-        className={mergeClassNames('absolute h-2 w-2 rotate-45 bg-gray-900', place.above ? '-bottom-1' : '-top-1')}
+        className={mergeClassNames('absolute h-2 w-2 rotate-45 bg-gray-900', place.above ? '-bottom-[4px]' : '-top-[4px]')}
         style={{ left: place.arrowLeft }}
       />
       <h4 className="mb-3 text-center text-lg font-bold">{d.titlePrefix + item.number + d.titleSuffix}</h4>
