@@ -2,6 +2,7 @@
 // chart, update panel and feedback form.
 
 export const resultsText = {
+  currency: '¥',
   panel: {
     heading: '分析结果',
     previewPill: '📋 预览模式',

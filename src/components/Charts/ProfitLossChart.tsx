@@ -142,7 +142,7 @@ export function ProfitLossChart({ data, highlightedNumber = null, showOnlyBetNum
               domain={domain}
               ticks={ticks}
               allowDataOverflow
-              tickFormatter={(value: number) => '¥' + formatCurrency(value)}
+              tickFormatter={(value: number) => resultsText.currency + formatCurrency(value)}
               tick={{ fontSize: 12, fill: '#6b7280' }}
               axisLine={{ stroke: '#d1d5db' }}
               tickLine={{ stroke: '#d1d5db' }}
