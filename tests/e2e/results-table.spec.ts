@@ -82,6 +82,7 @@ test.describe('profit/loss table', () => {
     const row = rowOf(page, 5);
     await expect(row).toHaveCSS('background-color', 'rgb(219, 234, 254)');
     await expect(row).toHaveCSS('border-top-color', 'rgb(147, 197, 253)');
+    await expect(row).toHaveCSS('border-top-width', '2px');
     await expect(row.locator('td').first().locator('span')).toHaveCSS('background-color', 'rgb(37, 99, 235)');
     await expect(rowOf(page, 12)).toHaveCSS('background-color', 'rgb(254, 242, 242)');
 
@@ -92,6 +93,18 @@ test.describe('profit/loss table', () => {
     // Filter on and nothing staked on 7: no blue row.
     await table(page).getByLabel('只显示有投注的号码').check();
     await expect(table(page).locator('tbody tr[data-highlighted]')).toHaveCount(0);
+  });
+
+  test('the drawn number keeps its 2 px border as the last row', async ({ page }) => {
+    await openPage(page);
+    await confirmBets(page, '49/100\n12/50');
+    await simulateDraw(page, 49);
+    await page.mouse.move(1, 1);
+    expect((await tableNumbers(page)).at(-1)).toBe(49);
+    for (const side of ['top', 'bottom']) {
+      await expect(rowOf(page, 49)).toHaveCSS(`border-${side}-width`, '2px');
+      await expect(rowOf(page, 49)).toHaveCSS(`border-${side}-color`, 'rgb(147, 197, 253)');
+    }
   });
 });
 

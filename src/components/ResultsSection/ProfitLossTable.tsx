@@ -28,7 +28,8 @@ const STATUS_LOOK = {
   neutral: { text: 'text-gray-600', row: 'bg-gray-50 hover:bg-gray-100', pill: 'bg-gray-100 text-gray-800', label: resultsText.status.neutral },
 } as const;
 
-const HIGHLIGHT_ROW = 'bg-blue-100 hover:bg-blue-200 border-2 border-blue-300';
+// Important: the table body takes the border off its last row, and the drawn row may be last.
+const HIGHLIGHT_ROW = 'bg-blue-100 hover:bg-blue-200 !border-2 border-blue-300';
 
 function statusOf(value: number): keyof typeof STATUS_LOOK {
   return getProfitLossStatus(value) as keyof typeof STATUS_LOOK;
