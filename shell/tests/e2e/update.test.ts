@@ -194,7 +194,10 @@ describe('signed updates', () => {
     await checkFromTheMenu(page);
     await waitFor('the offer', async () => ((await panelStatus(page)) === 'available' ? true : undefined));
     expect(await clickInstall(page)).toBe(true);
-    await waitFor('the refusal', async () => ((await panelStatus(page)) === 'error' ? true : undefined), 60_000);
+    await waitFor('the refusal', async () => ((await panelStatus(page)) === 'error' ? true : undefined), 60_000)
+      .catch(async (e: Error) => {
+        throw new Error(`${e.message}; panel: ${await panelStatus(page).catch(() => '?')} / ${await panelText(page).catch(() => '?')}; stderr: ${app.stderr.slice(-1500)}`);
+      });
     expect(await page.evaluate<string>(`document.querySelector('[data-testid="update-error"]')?.textContent ?? ''`))
       .toBe('下载安装更新失败: 文件签名验证失败');
     expect(app.alive()).toBe(true);
@@ -208,7 +211,12 @@ describe('signed updates', () => {
     const { app, bin, marker, page } = await launch('command');
     let answered = false;
     void page.invoke('install_update', { filePath: '/ignored' }).then(() => (answered = true), () => undefined);
-    expect((await app.exited).code).toBe(0);
+    const ended = await Promise.race([app.exited, new Promise<null>((ok) => setTimeout(() => ok(null), 90_000))]);
+    if (ended === null) {
+      throw new Error(`the program did not end; replaced: ${readFileSync(bin).equals(readFileSync(packageFile))}; ` +
+        `stdout: ${app.stdout.slice(-800)}; stderr: ${app.stderr.slice(-1500)}`);
+    }
+    expect(ended.code).toBe(0);
     expect(answered).toBe(false);
     const lines = app.stdout.split('\n').filter((l) => l.startsWith('[install_update] '));
     expect(lines[0]).toBe('[install_update] 发现更新: 3.2.0');
