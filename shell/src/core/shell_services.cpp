@@ -1,5 +1,6 @@
 #include "core/shell_services.h"
 
+#include <optional>
 #include <regex>
 
 #include "core/app_handle.h"
@@ -14,6 +15,16 @@ namespace {
 
 void reply(const CommandRequest& r, CommandReply answer) {
   if (r.responder) r.responder->respond(r.name, std::move(answer));
+}
+
+// The text of a message or confirmation box; a bad argument is answered here and gives nothing.
+std::optional<std::string> readMessage(const CommandRequest& r) {
+  try {
+    return ArgumentReader(r.name, r.body).text("message");
+  } catch (const ArgumentFault& f) {
+    reply(r, CommandReply::failure(f.what()));
+    return std::nullopt;
+  }
 }
 
 // The save dialog's settings, read tolerantly: wrong types are skipped, never refused.
@@ -96,30 +107,20 @@ void registerShellServices(ServiceTable& s) {
           return CommandResult::success(*chosen);
         }));
   s.set(serviceWire("dialogMessage"), [](const CommandRequest& r) {
-    std::string text;
-    try {
-      text = ArgumentReader(r.name, r.body).text("message");
-    } catch (const ArgumentFault& f) {
-      reply(r, CommandReply::failure(f.what()));
-      return;
-    }
+    const auto text = readMessage(r);
+    if (!text) return;
     auto responder = r.responder;
     std::string name = r.name;
-    r.app->dialogs().message(text, [responder, name]() {
+    r.app->dialogs().message(*text, [responder, name]() {
       if (responder) responder->respond(name, CommandReply::success(nullptr));
     });
   });
   s.set(serviceWire("dialogConfirm"), [](const CommandRequest& r) {
-    std::string text;
-    try {
-      text = ArgumentReader(r.name, r.body).text("message");
-    } catch (const ArgumentFault& f) {
-      reply(r, CommandReply::failure(f.what()));
-      return;
-    }
+    const auto text = readMessage(r);
+    if (!text) return;
     auto responder = r.responder;
     std::string name = r.name;
-    r.app->dialogs().confirm(text, [responder, name](bool yes) {
+    r.app->dialogs().confirm(*text, [responder, name](bool yes) {
       if (responder) responder->respond(name, CommandReply::success(yes));
     });
   });
