@@ -1,5 +1,8 @@
 import { defineConfig } from '@playwright/test';
 
+// Several checkouts on one machine can each run this layer on a port of their own.
+const port = Number(process.env.E2E_PORT ?? 4173);
+
 // Debian's Chromium; Playwright never downloads a browser here.
 export default defineConfig({
   testDir: 'tests/e2e',
@@ -8,7 +11,7 @@ export default defineConfig({
   use: {
     locale: 'zh-CN',
     timezoneId: 'UTC',
-    baseURL: 'http://127.0.0.1:4173',
+    baseURL: `http://127.0.0.1:${port}`,
     launchOptions: {
       executablePath: '/usr/bin/chromium',
       args: [
@@ -23,8 +26,8 @@ export default defineConfig({
     },
   },
   webServer: {
-    command: 'npx vite preview --host 127.0.0.1 --port 4173 --strictPort',
-    url: 'http://127.0.0.1:4173',
+    command: `npx vite preview --host 127.0.0.1 --port ${port} --strictPort`,
+    url: `http://127.0.0.1:${port}`,
     reuseExistingServer: false,
   },
 });
