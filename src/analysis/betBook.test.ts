@@ -250,6 +250,44 @@ describe('restore', () => {
   });
 });
 
+describe('a stored day brought in by a change of date', () => {
+  it('replaces what the book shows, keeps the preview, writes nothing and alerts the new day afresh', () => {
+    const { book, store, view } = bookWith([bet(5, 1500)]);
+    book.handleBetsUpdate([bet(1, 1)]);
+    book.handleConfirmBets();
+    expect(view().alertedNumbers).toEqual(new Set([5]));
+    book.handleSimulate(5);
+    const preview = [bet(2, 2)];
+    book.handleBetsUpdate(preview);
+    store.updateBets.mockClear();
+
+    const bets = [bet(5, 1200)];
+    const adjustments = [adjustment(5, -100)];
+    book.loadDay({ bets, odds: 40, adjustmentRecords: adjustments });
+    expect(view()).toMatchObject({
+      savedBets: bets, odds: 40, adjustmentRecords: adjustments, simulationResult: null, highlightedNumber: null, previewBets: preview,
+    });
+    expect(view().allBets.map((b) => b.number)).toEqual([5, 2]);
+    expect(store.updateBets).not.toHaveBeenCalled();
+    expect(store.clearTodayData).not.toHaveBeenCalled();
+
+    book.handleConfirmBets();
+    expect(store.updateBets).toHaveBeenCalledWith([...bets, ...preview], 40, adjustments);
+    expect(view().alertNumbers).toEqual([{ number: 5, amount: 1100 }]);
+  });
+
+  it.each([
+    { name: 'an empty day', day: { bets: [], odds: 48, adjustmentRecords: [] } },
+    { name: 'a day without odds or lists', day: {} },
+  ])('empties the book for $name', ({ day }) => {
+    const { book, view } = bookWith([bet(5, 100)]);
+    book.handleOddsChange(30);
+    book.handleBetAmountChange(5, 10, 'increase');
+    book.loadDay(day);
+    expect(view()).toMatchObject({ savedBets: [], odds: 48, adjustmentRecords: [], hasData: false });
+  });
+});
+
 describe('export and feedback', () => {
   it('refuses to export without bets', async () => {
     const exportToExcel = vi.fn();

@@ -86,6 +86,15 @@ export function initialBetBookState(): BetBookState {
   };
 }
 
+/** What a stored day gives the book; a missing or zero odds is the default. */
+function storedParts(record: StoredDay): Pick<BetBookState, 'savedBets' | 'odds' | 'adjustmentRecords'> {
+  return {
+    savedBets: Array.isArray(record.bets) ? (record.bets as ParsedBet[]) : [],
+    odds: typeof record.odds === 'number' && record.odds !== 0 ? record.odds : DEFAULT_ODDS,
+    adjustmentRecords: Array.isArray(record.adjustmentRecords) ? (record.adjustmentRecords as AdjustmentRecord[]) : [],
+  };
+}
+
 const NO_SIMULATION = { simulationResult: null, highlightedNumber: null } as const;
 
 /** The stakes and the adjustments are summed apart and then added, as the analysis does. */
@@ -245,13 +254,27 @@ export class BetBook<Form = unknown, Reply = unknown> {
   /** Takes the day's stored record once per page life; writes nothing and alerts nothing. */
   restore = (record: StoredDay): void => {
     if (this.state.dailyDataLoaded) return;
+    const { savedBets, odds, adjustmentRecords } = storedParts(record);
     const patch: Partial<BetBookState> = { dailyDataLoaded: true };
-    if (Array.isArray(record.bets) && record.bets.length > 0) patch.savedBets = record.bets as ParsedBet[];
-    if (typeof record.odds === 'number' && record.odds !== 0 && record.odds !== DEFAULT_ODDS) patch.odds = record.odds;
-    if (Array.isArray(record.adjustmentRecords) && record.adjustmentRecords.length > 0) {
-      patch.adjustmentRecords = record.adjustmentRecords as AdjustmentRecord[];
-    }
+    if (savedBets.length > 0) patch.savedBets = savedBets;
+    if (odds !== DEFAULT_ODDS) patch.odds = odds;
+    if (adjustmentRecords.length > 0) patch.adjustmentRecords = adjustmentRecords;
     this.set(patch);
+  };
+
+  /**
+   * Shows a stored day that a change of date has brought in, in place of what the book holds,
+   * so that the next write goes on from that day's record instead of replacing it. Writes
+   * nothing. Numbers alerted for the day left say nothing about this one, so the alerted set
+   * starts empty, as after a restart; the preview stays for the user to confirm or cancel.
+   */
+  loadDay = (record: StoredDay): void => {
+    this.set({
+      ...storedParts(record),
+      alertedNumbers: new Set(),
+      dailyDataLoaded: true,
+      ...NO_SIMULATION,
+    });
   };
 
   // ---- internals --------------------------------------------------------------------------

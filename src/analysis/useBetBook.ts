@@ -46,7 +46,9 @@ export interface BetBookHook extends BetBookView {
 
 /** The page root's bet book: the model, its daily store, the export and the start-up effects. */
 export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
-  const daily = useDailyData();
+  const bookRef = useRef<Book | null>(null);
+  // Called from inside the store's date change, so no write of the book can come in between.
+  const daily = useDailyData({ onStoredDayOpened: (record) => bookRef.current?.loadDay(record) });
   const excel = useExcelExport();
   const exportRef = useRef(excel.exportToExcel);
   exportRef.current = excel.exportToExcel;
@@ -61,6 +63,7 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
         sendContact: (form) => contactService.sendContactEmail(form),
       }),
   );
+  bookRef.current = book;
   const view = useSyncExternalStore(book.subscribe, book.getView, book.getView);
 
   useEffect(() => {

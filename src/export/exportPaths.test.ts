@@ -144,6 +144,31 @@ describe('throttle', () => {
     now += 1;
     expect(throttle.tryAccept()).toBe(true);
   });
+
+  it('lets the first request through even at the very start of the page', () => {
+    expect(new ExportThrottle(1000, () => 0).tryAccept()).toBe(true);
+  });
+
+  describe('on the page clock', () => {
+    beforeEach(() => {
+      vi.restoreAllMocks();
+      vi.useFakeTimers({ now: NOW });
+    });
+    afterEach(() => vi.useRealTimers());
+
+    it.each([
+      ['set back an hour', -3_600_000],
+      ['set forward an hour', 3_600_000],
+    ])('keeps the one-second rhythm when the wall clock is %s', (_, step) => {
+      const throttle = new ExportThrottle();
+      expect(throttle.tryAccept()).toBe(true);
+      vi.setSystemTime(Date.now() + step);
+      vi.advanceTimersByTime(500);
+      expect(throttle.tryAccept()).toBe(false);
+      vi.advanceTimersByTime(500);
+      expect(throttle.tryAccept()).toBe(true);
+    });
+  });
 });
 
 describe('path choice', () => {
@@ -164,8 +189,8 @@ describe('useExcelExport', () => {
     shell = installFakeShell(window);
     const { result: hook } = renderHook(() => useExcelExport());
     await waitFor(() => expect(hook.current.isDesktopEnvironment).toBe(true));
-    let now = NOW;
-    vi.mocked(Date.now).mockImplementation(() => now);
+    let now = 5_000;
+    vi.spyOn(performance, 'now').mockImplementation(() => now);
     shell.setSavePath(null);
     await act(() => expect(hook.current.exportToExcel(result)).rejects.toThrow('导出Excel文件失败，请重试'));
     now += 500;

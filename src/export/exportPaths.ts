@@ -93,18 +93,22 @@ export async function exportToDesktop(result: AnalysisResult, base: string = E.d
   if (!outcome.success) throw new Error(E.failed);
 }
 
-/** Accepts one request per interval; the time is taken when a request is accepted. */
+/**
+ * Accepts one request per interval; the time is taken when a request is accepted. The clock is
+ * monotonic: a wall clock set back would otherwise refuse every export until it caught up.
+ */
 export class ExportThrottle {
-  private last = 0;
+  private last: number | undefined;
 
   constructor(
     private readonly intervalMs = 1000,
-    private readonly now: () => number = () => Date.now(),
+    private readonly now: () => number = () => performance.now(),
   ) {}
 
   tryAccept(): boolean {
     const now = this.now();
-    if (now - this.last < this.intervalMs) return false;
+    // The first request always passes: the monotonic clock starts near 0 when the page loads.
+    if (this.last !== undefined && now - this.last < this.intervalMs) return false;
     this.last = now;
     return true;
   }

@@ -132,10 +132,17 @@ describe('workbook rules', () => {
   });
 
   it.each([
-    [0.0625, 1, '6.3%'],
+    // Halves of the decimal value go away from zero, whatever x * 100 gives in binary.
+    [3 / 2000, 1, '0.2%'],
+    [7 / 2000, 1, '0.4%'],
+    [1 / 16, 1, '6.3%'],
+    [-3 / 2000, 1, '-0.2%'],
+    [1 / 800, 2, '0.13%'],
     [0.125, 2, '12.50%'],
     [1 / 3, 1, '33.3%'],
+    [47, 1, '4700.0%'],
     [-0.0001, 1, '-0.0%'],
+    [-0, 1, '0.0%'],
   ] as const)('writes %s as the share %s digits: %s', (x, digits, text) => {
     expect(percent(x, digits)).toBe(text);
   });

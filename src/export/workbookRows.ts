@@ -14,9 +14,16 @@ export interface Sheet {
 const W = bookText.workbook;
 const EMPTY = '';
 
+// The engine's percent format scales the shortest decimal form of x by 100 and rounds halves
+// away from zero, like the money texts; x * 100 in binary would turn 0.0015 into 0.1499….
+const percentFormat = (digits: number) =>
+  new Intl.NumberFormat('en-US', { style: 'percent', minimumFractionDigits: digits, maximumFractionDigits: digits, useGrouping: false });
+const percentFormats = { 1: percentFormat(1), 2: percentFormat(2) };
+
 /** x × 100 with a fixed number of decimals and "%"; halves go away from zero. */
 export function percent(x: number, digits: 1 | 2): string {
-  return `${(x * 100).toFixed(digits)}%`;
+  // -0 is no loss: it reads "0.0%", while a true negative share keeps its sign ("-0.0%").
+  return percentFormats[digits].format(x === 0 ? 0 : x);
 }
 
 export function profitLossStatus(profitLoss: number): string {

@@ -73,28 +73,40 @@ export function isUsableOdds(value: unknown): value is number {
   return typeof value === 'number' && validateOdds(value).length === 0;
 }
 
+export interface ReadDay {
+  record: DailyData;
+  /** True when reading dropped something the stored value held: a bet, an adjustment, its odds. */
+  incomplete: boolean;
+}
+
 /**
  * The record stored under a date, or null when the value is not one (no `date`, or `bets`
  * not a list). A partly damaged record keeps what can be used: bets and adjustments that could
  * never have been entered are dropped and unusable odds fall back to the default, so one bad
- * entry cannot break the day's analysis.
+ * entry cannot break the day's analysis; `incomplete` then says that the stored text holds more.
  */
-export function readDailyData(value: unknown, date: string, now: number): DailyData | null {
+export function readDailyData(value: unknown, date: string, now: number): ReadDay | null {
   if (!isRecord(value) || typeof value.date !== 'string' || value.date === '' || !Array.isArray(value.bets)) {
     return null;
   }
   const bets = value.bets.filter(isUsableBet);
-  const adjustmentRecords = Array.isArray(value.adjustmentRecords)
-    ? value.adjustmentRecords.filter(isUsableAdjustment)
-    : [];
-  return {
+  const storedAdjustments = value.adjustmentRecords;
+  const adjustmentRecords = Array.isArray(storedAdjustments) ? storedAdjustments.filter(isUsableAdjustment) : [];
+  const oddsUsable = isUsableOdds(value.odds);
+  const incomplete =
+    bets.length !== value.bets.length ||
+    (storedAdjustments !== undefined &&
+      (!Array.isArray(storedAdjustments) || adjustmentRecords.length !== storedAdjustments.length)) ||
+    (value.odds !== undefined && !oddsUsable);
+  const record: DailyData = {
     // The key decides the day: writes go back under the key the record was read from.
     date,
     bets,
     totalAmount: sumAmounts(bets),
-    odds: isUsableOdds(value.odds) ? value.odds : DEFAULT_ODDS,
+    odds: oddsUsable ? (value.odds as number) : DEFAULT_ODDS,
     adjustmentRecords,
     createdAt: isFiniteNumber(value.createdAt) ? value.createdAt : now,
     updatedAt: isFiniteNumber(value.updatedAt) ? value.updatedAt : now,
   };
+  return { record, incomplete };
 }

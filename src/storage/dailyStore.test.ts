@@ -12,6 +12,10 @@ const stored = (date: string) => {
 };
 const put = (date: string, value: unknown) =>
   localStorage.setItem(KEY + date, typeof value === 'string' ? value : JSON.stringify(value));
+const corruptCopies = () =>
+  Object.keys(localStorage)
+    .filter((key) => key.startsWith('zembrola_corrupt_'))
+    .map((key) => [key, localStorage.getItem(key)]);
 const record = (date: string, extra: Record<string, unknown> = {}) => ({
   date,
   bets: [bet(5, 100)],
@@ -32,12 +36,14 @@ function started(options: ConstructorParameters<typeof DailyStore>[0] = {}) {
 }
 
 let consoleError: ReturnType<typeof vi.spyOn>;
+let consoleWarn: ReturnType<typeof vi.spyOn>;
 beforeEach(() => {
   localStorage.clear();
   vi.useFakeTimers({ now: T0 });
   // jsdom serves from localhost, where the logger writes: keep its lines for the checks below.
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
   vi.spyOn(console, 'info').mockImplementation(() => {});
+  consoleWarn = vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 afterEach(() => {
   for (const store of stores) store.stop();
@@ -97,6 +103,31 @@ describe('damaged records', () => {
     expect(today).toMatchObject({ date: '2025-01-31', bets: [good], totalAmount: 12.5, odds: 48 });
     expect(today?.adjustmentRecords.map((r) => r.number)).toEqual([7, 4]);
     expect(localStorage.length).toBe(1);
+  });
+
+  it.each([
+    ['a bet whose number is a text', { bets: [bet(5, 100), { ...bet(7, 200), number: '7' }] }, true],
+    ['an adjustment without an amount', { adjustmentRecords: [{ ...adjustment(5, 1), adjustmentAmount: undefined }] }, true],
+    ['adjustments that are not a list', { adjustmentRecords: 'none' }, true],
+    ['odds that cannot be used', { odds: '40' }, true],
+    ['no odds and no adjustments at all', { odds: undefined, adjustmentRecords: undefined }, false],
+    ['nothing wrong', {}, false],
+  ])('with %s, copies the original text aside at the first write only when something was dropped', (_, extra, copied) => {
+    const text = JSON.stringify(record('2025-01-31', extra));
+    put('2025-01-31', text);
+    const store = started();
+    vi.setSystemTime(T0 + 7);
+    // Nothing is written before a change: the stored text stays as it was.
+    expect(localStorage.getItem(KEY + '2025-01-31')).toBe(text);
+    expect(consoleWarn.mock.calls.map((call: unknown[]) => [call[0], (call[1] as { message: unknown }).message])).toEqual(
+      copied ? [['[storage] 加载每日数据:', '每日数据无法完整读取，写入前将另存原文']] : [],
+    );
+    store.updateBets([bet(9, 9)]);
+    expect(corruptCopies()).toEqual(copied ? [[`zembrola_corrupt_${KEY}2025-01-31_${T0 + 7}`, text]] : []);
+    expect(stored('2025-01-31').bets).toEqual([expect.objectContaining({ number: 9 })]);
+    // One copy of the text is enough.
+    store.updateBets([bet(9, 9), bet(10, 10)]);
+    expect(corruptCopies()).toHaveLength(copied ? 1 : 0);
   });
 
   it.each([
@@ -210,6 +241,44 @@ describe('failing writes', () => {
   });
 });
 
+describe('storage that is nearly full', () => {
+  // jsdom's local storage refuses writes past 5,000,000 code units of keys and values.
+  const BIG = 1_000_000;
+  const FILLER = 'another_page_cache';
+  const fillUpTo = (room: number) => {
+    let used = 0;
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i) as string;
+      used += key.length + (localStorage.getItem(key) as string).length;
+    }
+    localStorage.setItem(FILLER, 'f'.repeat(5_000_000 - used - room - FILLER.length));
+  };
+
+  it.each([
+    ['an unreadable value', '{"date":"2025-01-31","bets":[' + 'x'.repeat(BIG)],
+    ['a record with a bet that is no bet', JSON.stringify(record('2025-01-31', { bets: [bet(5, 100), { number: '7', amount: 200, note: 'x'.repeat(BIG) }] }))],
+  ])('keeps %s untouched while it cannot be copied, and copies it once there is room', (_, text) => {
+    put('2025-01-31', text);
+    // Room for a small record, not for a second copy of the big one.
+    fillUpTo(2_000);
+    const onSaveFailed = vi.fn();
+    const store = started({ onSaveFailed });
+    store.updateBets([bet(1, 10)]);
+    store.updateBets([bet(1, 10), bet(2, 20)]);
+    expect(localStorage.getItem(KEY + '2025-01-31')).toBe(text);
+    expect(corruptCopies()).toEqual([]);
+    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureRuns: 1, todayData: { totalAmount: 30 } });
+    expect(onSaveFailed).toHaveBeenCalledTimes(1);
+
+    localStorage.removeItem(FILLER);
+    vi.setSystemTime(T0 + 9);
+    store.updateBets([bet(1, 10), bet(2, 20), bet(3, 30)]);
+    expect(corruptCopies()).toEqual([[`zembrola_corrupt_${KEY}2025-01-31_${T0 + 9}`, text]]);
+    expect(stored('2025-01-31')).toMatchObject({ totalAmount: 60 });
+    expect(store.getState()).toMatchObject({ saveFailed: false, saveFailureRuns: 1 });
+  });
+});
+
 describe('clean-up', () => {
   it('removes records whose day began more than seven days ago, and nothing else', () => {
     for (const day of ['2025-01-23', '2025-01-24', '2025-01-25', '2025-01-30']) put(day, record(day));
@@ -243,15 +312,42 @@ describe('date change', () => {
     expect(stored('2025-01-31').bets).toHaveLength(1);
   });
 
-  it('loads the record already stored under the new date instead of overwriting it', () => {
+  it('loads the record already stored under the new date instead of overwriting it, and hands it on', () => {
     const next = record('2025-02-01');
     put('2025-02-01', next);
-    const store = started();
+    const onStoredDayOpened = vi.fn();
+    const store = started({ onStoredDayOpened });
+    expect(onStoredDayOpened).not.toHaveBeenCalled();
     vi.advanceTimersByTime(60_000);
     expect(store.getState().todayData).toEqual(next);
+    expect(onStoredDayOpened).toHaveBeenCalledExactlyOnceWith(next);
     expect(stored('2025-02-01')).toEqual(next);
     store.updateBets([bet(2, 2)]);
     expect(stored('2025-02-01')).toMatchObject({ odds: 40, adjustmentRecords: next.adjustmentRecords });
+  });
+
+  it.each([
+    ['no record', undefined],
+    ['an unreadable value', 'garbage'],
+  ])('hands nothing on when the new date has %s', (_, value) => {
+    if (value !== undefined) put('2025-02-01', value);
+    const onStoredDayOpened = vi.fn();
+    const store = started({ onStoredDayOpened });
+    vi.advanceTimersByTime(60_000);
+    expect(store.getState().todayData).toMatchObject({ date: '2025-02-01', bets: [] });
+    expect(onStoredDayOpened).not.toHaveBeenCalled();
+  });
+
+  it('tries once more to store the day being left when its last write failed', () => {
+    const store = started();
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    store.updateBets([bet(4, 40)]);
+    setItem.mockRestore();
+    vi.advanceTimersByTime(60_000);
+    expect(stored('2025-01-31').bets).toEqual([expect.objectContaining({ number: 4 })]);
+    expect(store.getState()).toMatchObject({ currentDate: '2025-02-01', saveFailed: false });
   });
 
   it('keeps checking after the change and stops when stopped', () => {

@@ -37,9 +37,14 @@ export interface DailyStoreOptions {
   now?: () => number;
   /** Called once at the first failed write of a run of failures. */
   onSaveFailed?: () => void;
+  /** Called when a change of date opens a day that already has a stored record. */
+  onStoredDayOpened?: (record: DailyData) => void;
 }
 
-type Loaded = { kind: 'absent' } | { kind: 'damaged'; raw: string } | { kind: 'record'; record: DailyData };
+type Loaded =
+  | { kind: 'absent' }
+  | { kind: 'damaged'; raw: string }
+  | { kind: 'record'; record: DailyData; raw: string; incomplete: boolean };
 
 const storageContext = (operation: string, level: ErrorContext['level'], data: ErrorContext['data']): ErrorContext => ({
   type: ErrorType.STORAGE,
@@ -54,12 +59,19 @@ export class DailyStore {
   private timer: ReturnType<typeof setInterval> | undefined;
   private readonly storage: () => Storage;
   private readonly now: () => number;
+  /**
+   * The stored text of the day in use when the record in memory does not hold all of it (unreadable,
+   * or entries dropped): it is copied aside before anything is written under its key.
+   */
+  private uncopied: { key: string; raw: string } | null = null;
   onSaveFailed: (() => void) | undefined;
+  onStoredDayOpened: ((record: DailyData) => void) | undefined;
 
   constructor(options: DailyStoreOptions = {}) {
     this.storage = options.storage ?? (() => globalThis.localStorage);
     this.now = options.now ?? (() => Date.now());
     this.onSaveFailed = options.onSaveFailed;
+    this.onStoredDayOpened = options.onStoredDayOpened;
   }
 
   getState = (): DailyStoreState => this.state;
@@ -72,9 +84,7 @@ export class DailyStore {
   /** Loads or creates today's record, cleans up and starts the date check. */
   start = (): void => {
     this.stop();
-    const today = utcDate(this.now());
-    const record = this.loadOrCreate(today);
-    this.setState({ currentDate: today, todayData: record, isLoading: false });
+    this.openDay(utcDate(this.now()));
     this.cleanUp();
     this.startDateCheck();
   };
@@ -88,10 +98,7 @@ export class DailyStore {
   checkDate = (): void => {
     const today = utcDate(this.now());
     if (today === this.state.currentDate) return;
-    // A day that already has a record keeps it: the date can come back to a day already
-    // worked on (clock changes, a restart around midnight).
-    const record = this.loadOrCreate(today);
-    this.setState({ currentDate: today, todayData: record });
+    this.openDay(today);
     this.cleanUp();
     this.startDateCheck();
   };
@@ -154,39 +161,63 @@ export class DailyStore {
     if (!raw.success || raw.data === null || raw.data === undefined) return { kind: 'absent' };
     const text = raw.data;
     const parsed = ErrorHandler.safeSync<unknown>(() => JSON.parse(text), context, undefined);
-    const record = parsed.success ? readDailyData(parsed.data, date, this.now()) : null;
-    return record ? { kind: 'record', record } : { kind: 'damaged', raw: text };
+    const read = parsed.success ? readDailyData(parsed.data, date, this.now()) : null;
+    return read ? { kind: 'record', raw: text, ...read } : { kind: 'damaged', raw: text };
   }
 
-  private loadOrCreate(date: string): DailyData {
+  /**
+   * Makes `date` the day in use. A day that already has a record keeps it: the date can come
+   * back to a day already worked on (clock changes, a restart around midnight), and its record
+   * is handed to whoever shows the day. A day without a usable record gets a new empty one.
+   */
+  private openDay(date: string): void {
+    const { currentDate: previous, saveFailed, todayData: left } = this.state;
+    // What could not be stored of the day being left gets one more try before it leaves memory.
+    if (previous !== '' && previous !== date && saveFailed && left) this.save(left);
     const loaded = this.load(date);
-    if (loaded.kind === 'record') return loaded.record;
-    if (loaded.kind === 'damaged') this.keepDamaged(date, loaded.raw);
+    const whole = loaded.kind === 'absent' || (loaded.kind === 'record' && !loaded.incomplete);
+    this.uncopied = whole ? null : { key: dailyKey(date), raw: loaded.raw };
+    if (!whole) {
+      ErrorHandler.getLogger().log(
+        bookText.storage.incompleteRecord,
+        storageContext(bookText.storage.loadOperation, ErrorLevel.WARN, { date }),
+      );
+    }
+    if (loaded.kind === 'record') {
+      this.setState({ currentDate: date, todayData: loaded.record, isLoading: false });
+      if (previous !== '' && previous !== date) this.onStoredDayOpened?.(loaded.record);
+      return;
+    }
     const record = createDailyData(date, this.now());
+    this.setState({ currentDate: date, todayData: record, isLoading: false });
     this.save(record);
-    return record;
   }
 
-  /** Keeps an unreadable value under a key of its own before the new record replaces it. */
-  private keepDamaged(date: string, raw: string): void {
-    const key = dailyKey(date);
-    ErrorHandler.safeSync(
-      () => this.storage().setItem(`${CORRUPT_KEY_PREFIX}${key}_${this.now()}`, raw),
-      storageContext(bookText.storage.saveOperation, ErrorLevel.ERROR, { date, betsCount: 0 }),
+  /** Copies the stored text that the record in use does not fully hold; false when that failed. */
+  private setAsideUncopied(context: ErrorContext): boolean {
+    const pending = this.uncopied;
+    if (!pending) return true;
+    const copied = ErrorHandler.safeSync(
+      () => this.storage().setItem(`${CORRUPT_KEY_PREFIX}${pending.key}_${this.now()}`, pending.raw),
+      context,
       undefined,
     );
+    if (copied.success) this.uncopied = null;
+    return copied.success;
   }
 
+  /** Writes the record, after its key's old text has been copied aside when that is needed. */
   private save(record: DailyData): void {
-    const result = ErrorHandler.safeSync(
-      () => this.storage().setItem(dailyKey(record.date), JSON.stringify(record)),
-      storageContext(bookText.storage.saveOperation, ErrorLevel.ERROR, {
-        date: record.date,
-        betsCount: record.bets.length,
-      }),
-      undefined,
-    );
-    if (result.success) {
+    const context = storageContext(bookText.storage.saveOperation, ErrorLevel.ERROR, {
+      date: record.date,
+      betsCount: record.bets.length,
+    });
+    // Without the copy the old text stays where it is, and the record lives in memory only.
+    const written =
+      this.setAsideUncopied(context) &&
+      ErrorHandler.safeSync(() => this.storage().setItem(dailyKey(record.date), JSON.stringify(record)), context, undefined)
+        .success;
+    if (written) {
       if (this.state.saveFailed) this.setState({ saveFailed: false });
     } else if (!this.state.saveFailed) {
       this.setState({ saveFailed: true, saveFailureRuns: this.state.saveFailureRuns + 1 });

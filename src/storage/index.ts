@@ -11,6 +11,6 @@ export {
 } from './dailyData';
 export { DailyStore } from './dailyStore';
 export { useDailyData } from './useDailyData';
-export type { DailyData } from './dailyData';
+export type { DailyData, ReadDay } from './dailyData';
 export type { DailyStoreOptions, DailyStoreState } from './dailyStore';
 export type { DailyDataHook } from './useDailyData';

@@ -20,6 +20,7 @@ export const bookText = {
     loadOperation: '加载每日数据',
     saveOperation: '保存每日数据',
     cleanupOperation: '清理旧数据',
+    incompleteRecord: '每日数据无法完整读取，写入前将另存原文',
   },
   export: {
     operation: 'Excel文件导出',
