@@ -129,6 +129,40 @@ test.describe('the day', () => {
     await expect(simulation(page)).toBeVisible();
   });
 
+  test('when the clock is corrected onto a stored day, the page shows that day and adds to it', async ({ page }) => {
+    const day = (date: string, bets: [number, number][], odds: number) =>
+      JSON.stringify({
+        date,
+        bets: bets.map(([number, amount], i) => ({ id: `bet_${date}_${i}`, number, amount, odds, type: 'each', timestamp: 1 })),
+        totalAmount: bets.reduce((sum, [, amount]) => sum + amount, 0),
+        odds,
+        adjustmentRecords: [],
+        createdAt: 1,
+        updatedAt: 2,
+      });
+    const yesterday = day('2026-03-13', [[11, 500], [12, 600]], 48);
+    const today = day('2026-03-14', [[5, 1000], [6, 2000]], 40);
+    // Started with the clock a day behind: yesterday's record is shown.
+    await openPage(page, {
+      time: '2026-03-13T10:00:00Z',
+      storage: { 'lottery_daily_data_2026-03-13': yesterday, 'lottery_daily_data_2026-03-14': today },
+    });
+    await expect(page.getByTestId('saved-amount-11')).toHaveText('¥500');
+    await page.clock.setSystemTime(new Date('2026-03-14T10:00:00Z'));
+    await page.clock.runFor(60_000);
+    // Over the alert threshold, so the board marks it.
+    await expect(page.getByTestId('saved-amount-6')).toHaveText(/¥2000$/);
+    await expect(page.getByTestId('number-line-11')).toHaveText(/^11\s*-$/);
+    await expect(oddsInput(page)).toHaveValue('40');
+
+    await confirmBets(page, '07/50');
+    const stored = await page.evaluate(() =>
+      ['2026-03-13', '2026-03-14'].map((date) => localStorage.getItem(`lottery_daily_data_${date}`)),
+    );
+    expect(stored[0]).toBe(yesterday);
+    expect(JSON.parse(stored[1] ?? 'null').bets.map((b: { number: number }) => b.number)).toEqual([5, 6, 7]);
+  });
+
   test('a failed save shows one destructive toast per run of failures', async ({ page }) => {
     await page.addInitScript(() => {
       const setItem = Storage.prototype.setItem;
