@@ -22,7 +22,7 @@ const percentFormats = { 1: percentFormat(1), 2: percentFormat(2) };
 
 /** x × 100 with a fixed number of decimals and "%"; halves go away from zero. */
 export function percent(x: number, digits: 1 | 2): string {
-  // -0 is no loss: it reads "0.0%", while a true negative share keeps its sign ("-0.0%").
+  // -0 is a share of nothing and reads "0.0%"; a small negative share keeps its sign ("-0.0%").
   return percentFormats[digits].format(x === 0 ? 0 : x);
 }
 
