@@ -139,7 +139,7 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
             </div>
           )}
           {submitStatus === 'unopened' && (
-            <div role="alert" className="space-y-2 rounded-md border border-amber-200 bg-amber-50 p-3 text-sm text-amber-900">
+            <div role="alert" className="space-y-2 rounded-md border border-orange-200 bg-orange-50 p-3 text-sm text-gray-800">
               <p>{f.mailUnopened}</p>
               {support !== '' && (
                 <p>
