@@ -60,7 +60,8 @@ export interface BookStore {
 export interface BetBookDeps<Form = unknown, Reply = unknown> {
   store: BookStore;
   exportToExcel?: (result: AnalysisResult) => Promise<void>;
-  sendContact?: (form: Form) => Promise<Reply>;
+  /** `signal` is the form's cancel. */
+  sendContact?: (form: Form, signal?: AbortSignal) => Promise<Reply>;
   /** The page's modal message (the shell turns it into its native dialog). */
   showMessage?: (text: string) => void;
   now?: () => number;
@@ -226,10 +227,10 @@ export class BetBook<Form = unknown, Reply = unknown> {
   };
 
   /** Sends the feedback form and answers the sender's reply; a failure is logged and passed on. */
-  handleContactSubmit = async (form: Form): Promise<Reply | undefined> => {
+  handleContactSubmit = async (form: Form, signal?: AbortSignal): Promise<Reply | undefined> => {
     const { log, sendContact } = this.deps;
     try {
-      const reply = await sendContact?.(form);
+      const reply = await sendContact?.(form, signal);
       log.log(bookText.log.contactSent, form);
       return reply;
     } catch (error) {

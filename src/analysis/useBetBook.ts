@@ -60,7 +60,7 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
       new BetBook<ContactFormData, ContactChannel>({
         store: { updateBets: daily.updateBets, clearTodayData: daily.clearTodayData },
         exportToExcel: (result) => exportRef.current(result),
-        sendContact: (form) => contactService.sendContactEmail(form),
+        sendContact: (form, signal) => contactService.sendContactEmail(form, signal),
       }),
   );
   bookRef.current = book;

@@ -88,6 +88,16 @@ describe('Channel', () => {
     expect(reported).toHaveLength(1);
   });
 
+  it('skips deliveries of the wrong shape with one line each', () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { channel, seen } = collect();
+    const odd = [null, 'a', { index: '0', message: 'a' }, { index: -1, message: 'a' }, { index: 0.5, message: 'a' }, { index: 0 }, { index: 0, end: 'yes' }];
+    for (const d of odd) expect(() => channel.receive(d as never)).not.toThrow();
+    expect(warn.mock.calls).toEqual(odd.map((d) => ['[Channel] 忽略格式不符的通道消息:', d]));
+    channel.receive({ index: 0, message: 'a' });
+    expect(seen).toEqual(['a']);
+  });
+
   it('ignores a repeated index', () => {
     const { channel, seen } = collect();
     channel.receive({ index: 0, message: 'a' });

@@ -1,5 +1,6 @@
 // A progress channel: a receiver registered with the shim under a numeric id. The shell may
 // deliver its messages out of order; they are handed on strictly by index.
+import { servicesText } from '../strings/services';
 import { CHANNEL_ARG_PREFIX } from './contract';
 import { shimInternals, type ChannelDelivery } from './bridge';
 
@@ -21,14 +22,22 @@ export class Channel<T = unknown> {
       : --localIds; // outside the shell nothing will ever deliver to it
   }
 
-  /** Takes one delivery: {index, message} or the end marker {index, end: true}. */
+  /** Takes one delivery: {index, message} or the end marker {index, end: true}. Anything else is skipped. */
   receive(delivery: ChannelDelivery<T>): void {
-    if (this.closed || !delivery || typeof delivery.index !== 'number') return;
-    if ('end' in delivery && delivery.end === true) {
+    if (this.closed) return;
+    const d = delivery as unknown;
+    const index = d && typeof d === 'object' ? (d as { index?: unknown }).index : undefined;
+    const isEnd = typeof index === 'number' && (d as { end?: unknown }).end === true;
+    const isMessage = typeof index === 'number' && !isEnd && 'message' in (d as object);
+    if (!Number.isInteger(index) || (index as number) < 0 || (!isEnd && !isMessage)) {
+      console.warn(servicesText.channel.malformed, delivery);
+      return;
+    }
+    if (isEnd) {
       this.endIndex = delivery.index;
-    } else if ('message' in delivery) {
+    } else {
       if (delivery.index < this.nextIndex) return; // already handed on
-      this.held.set(delivery.index, delivery.message);
+      this.held.set(delivery.index, (delivery as { message: T }).message);
     }
     while (this.held.has(this.nextIndex)) {
       const message = this.held.get(this.nextIndex) as T;

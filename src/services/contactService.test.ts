@@ -18,10 +18,10 @@ function setUp(settings: Partial<ContactSettings>, replies: Reply[] = []) {
     if (r instanceof Error) throw r;
     return new Response(r.body ?? '', { status: r.status, statusText: r.statusText ?? '', headers: { 'content-type': r.type ?? 'text/plain' } });
   });
-  const open = vi.fn();
+  const open = vi.fn(async (_url: string) => true);
   const env: ContactEnvironment = {
     fetch: fetch as unknown as typeof globalThis.fetch,
-    open,
+    openMail: open,
     now: () => now,
     userAgent: () => 'TestAgent/1.0',
     pageUrl: () => 'zembrola://app/index.html',
@@ -38,6 +38,7 @@ function setUp(settings: Partial<ContactSettings>, replies: Reply[] = []) {
 }
 
 let logged: unknown[][];
+const loggedText = () => JSON.stringify(logged.map((args) => args.map((a) => (a instanceof Error ? a.message : a))));
 beforeEach(() => {
   logged = [];
   for (const m of ['log', 'info', 'warn', 'error'] as const) {
@@ -46,7 +47,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   // No webhook address and no secret ever reaches the console, whatever the path.
-  const text = JSON.stringify(logged.map((args) => args.map((a) => (a instanceof Error ? a.message : a))));
+  const text = loggedText();
   for (const s of [CHAT_URL, OTHER_URL, SECRET, 'hooks.example.org', '0b9f4c1e']) expect(text).not.toContain(s);
   vi.restoreAllMocks();
 });
@@ -188,19 +189,98 @@ describe('form service', () => {
 });
 
 describe('prepared e-mail', () => {
-  it('opens the mailto link in a new window', () => {
+  it('hands the mailto link to the mail program', async () => {
     const { service, open } = setUp({});
-    service.openMailClient({ ...form, wechat: 'wx', subject: '' });
+    await expect(service.openMailClient({ ...form, wechat: 'wx', subject: '' })).resolves.toBe(true);
     const body = '微信: wx\n邮箱: user@example.org\n\n消息内容:\n第一行\n第二行';
     expect(open).toHaveBeenCalledWith(
       `mailto:support@example.org?subject=${encodeURIComponent('来自Zembrola的用户反馈')}&body=${encodeURIComponent(body)}`,
-      '_blank',
     );
   });
 
-  it('still answers "mail" when the window cannot be opened', async () => {
+  it.each([
+    ['answers that it could not', () => Promise.resolve(false)],
+    ['fails', () => Promise.reject('打开链接错误: No such file or directory (os error 2)')],
+  ])('answers "none", never "mail", when the opener %s', async (_, opener) => {
     const { service, open } = setUp({ formUrl: '' });
-    open.mockImplementation(() => { throw new Error('blocked'); });
+    open.mockImplementation(opener);
+    await expect(service.sendContactEmail(form)).resolves.toBe('none');
+  });
+});
+
+describe('time limits and cancelling', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  /** A peer that takes the request and never answers; `honours` whether fetch obeys its signal. */
+  function silentPeer(honours: boolean) {
+    const signals: AbortSignal[] = [];
+    const fetch = vi.fn((_url: string, init: RequestInit) => {
+      signals.push(init.signal as AbortSignal);
+      return new Promise<Response>((_, reject) => {
+        if (honours) init.signal?.addEventListener('abort', () => reject(init.signal?.reason));
+      });
+    });
+    return { fetch, signals };
+  }
+
+  it.each([
+    ['the webhook', { webhookUrl: OTHER_URL }, true],
+    ['the webhook, ignoring its signal', { webhookUrl: OTHER_URL }, false],
+    ['the form service', {}, true],
+    ['the form service, ignoring its signal', {}, false],
+  ])('%s that never answers fails after 15 s and the e-mail follows', async (_, settings, honours) => {
+    const { service, fetch: original, open } = setUp(settings);
+    const peer = silentPeer(honours);
+    original.mockImplementation(peer.fetch as never);
+    let outcome: string | undefined;
+    void service.sendContactEmail(form).then((c) => (outcome = c));
+    await vi.advanceTimersByTimeAsync(14_999);
+    expect(outcome).toBeUndefined();
+    expect(open).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(outcome).toBe('mail');
+    expect(peer.signals[0].aborted).toBe(true);
+    expect(loggedText()).toContain('15 秒内没有应答');
+  });
+
+  it('an answer whose body never ends counts as no answer', async () => {
+    const { service, fetch } = setUp({ webhookUrl: OTHER_URL });
+    const stalled = new Response(new ReadableStream({ start() {} }), { status: 200, headers: { 'content-type': 'text/plain' } });
+    fetch.mockResolvedValueOnce(stalled);
+    const sent = service.sendContactEmail(form);
+    await vi.advanceTimersByTimeAsync(15_000);
+    await expect(sent).resolves.toBe('mail');
+  });
+
+  it('cancelling stops the attempt and prepares no e-mail', async () => {
+    const { service, fetch, open } = setUp({ webhookUrl: CHAT_URL });
+    const peer = silentPeer(true);
+    fetch.mockImplementation(peer.fetch as never);
+    const cancel = new AbortController();
+    const sent = service.sendContactEmail(form, cancel.signal);
+    const failed = expect(sent).rejects.toMatchObject({ name: 'AbortError' });
+    await vi.advanceTimersByTimeAsync(1000);
+    cancel.abort();
+    await failed;
+    expect(peer.signals[0].aborted).toBe(true);
+    await vi.advanceTimersByTimeAsync(20_000);
+    expect(open).not.toHaveBeenCalled();
+  });
+});
+
+describe('scrubbed logs', () => {
+  it.each([
+    ['the hook token alone, quoted in a chat answer', { webhookUrl: CHAT_URL },
+      { status: 200, body: '{"code":19001,"msg":"param invalid: incoming webhook 0b9f4c1e-7d2a-4e8b-9c3f-5a6d7e8f9a0b not found"}', type: 'application/json' }],
+    ['the token configured apart', { webhookUrl: 'https://hooks.example.org/in/', hidden: ['tok-0b9f4c1e'] },
+      { status: 403, statusText: 'Forbidden', body: 'unknown hook tok-0b9f4c1e' }],
+    ['the model API key', { webhookUrl: OTHER_URL, hidden: ['', 'AIza-0b9f4c1e-key'] },
+      new TypeError('proxy refused, key=AIza-0b9f4c1e-key')],
+  ])('hide %s', async (_, settings, reply) => {
+    const { service } = setUp(settings, [reply as Reply]);
     await expect(service.sendContactEmail(form)).resolves.toBe('mail');
+    // the afterEach check finds no "0b9f4c1e" in the console
+    expect(loggedText()).toContain('[hidden]');
   });
 });

@@ -14,5 +14,15 @@ export interface ContactConfig {
   toEmail: string;
 }
 
-/** The channel that took a feedback message; "mail" means only the prepared e-mail was opened. */
-export type ContactChannel = 'webhook' | 'form' | 'mail';
+/**
+ * The channel that took a feedback message; "mail" means only the prepared e-mail was opened, and
+ * "none" that not even the mail program could be opened, so the user has to send the text by hand.
+ */
+export type ContactChannel = 'webhook' | 'form' | 'mail' | 'none';
+
+/** The prepared e-mail: what the mail link carries, also shown for copying when it cannot open. */
+export interface PreparedMail {
+  to: string;
+  subject: string;
+  body: string;
+}

@@ -20,9 +20,17 @@ export { useKeyboardShortcuts } from './useKeyboardShortcuts';
 export { UpdateService, updateService } from './updateService';
 export type { UpdateMetadata, UpdateInfo, UpdateDownloadEvent } from './updateService';
 export { estimateProgress, roundProgress, reasonFor, CHECK_REASONS, INSTALL_REASONS } from './updateReasons';
-export { ContactService, contactService, sendContactEmail, chatPlatformText } from './contactService';
+export {
+  ContactService,
+  contactService,
+  sendContactEmail,
+  chatPlatformText,
+  preparedMailText,
+  WEBHOOK_TIME_LIMIT_MS,
+  FORM_TIME_LIMIT_MS,
+} from './contactService';
 export type { ContactSettings, ContactEnvironment } from './contactService';
-export type { ContactFormData, ContactConfig, ContactChannel } from './contactTypes';
+export type { ContactFormData, ContactConfig, ContactChannel, PreparedMail } from './contactTypes';
 export { AIService, aiService, cleanBetText } from './aiService';
 export type { AIConfig, AIParseResult } from './aiService';
 export { readSettings } from './settings';

@@ -4,7 +4,7 @@ import { readSettings } from './settings';
 describe('readSettings', () => {
   it('leaves every channel off by default', () => {
     expect(readSettings({})).toEqual({
-      webhookUrl: '', webhookSecret: '', chatDomains: [], formUrl: '', fromEmail: '', toEmail: '', aiApiHost: '', aiApiKey: '',
+      webhookUrl: '', webhookToken: '', webhookSecret: '', chatDomains: [], formUrl: '', fromEmail: '', toEmail: '', aiApiHost: '', aiApiKey: '',
     });
   });
 

@@ -4,6 +4,8 @@
 export interface ServiceSettings {
   /** Webhook address; when a token is set it is appended (e.g. ".../open-apis/bot/v2/hook/" + token). */
   webhookUrl: string;
+  /** The hook token alone (also inside webhookUrl); kept apart so logs can hide it wherever it shows. */
+  webhookToken: string;
   webhookSecret: string;
   /** The chat platform's mainland and international domain names. */
   chatDomains: string[];
@@ -25,8 +27,10 @@ function text(env: Env, name: string): string {
 
 export function readSettings(env: Env = import.meta.env as unknown as Env): ServiceSettings {
   const url = text(env, 'VITE_FEEDBACK_WEBHOOK_URL');
+  const token = url === '' ? '' : text(env, 'VITE_FEEDBACK_WEBHOOK_TOKEN');
   return {
-    webhookUrl: url === '' ? '' : url + text(env, 'VITE_FEEDBACK_WEBHOOK_TOKEN'),
+    webhookUrl: url === '' ? '' : url + token,
+    webhookToken: token,
     webhookSecret: text(env, 'VITE_FEEDBACK_WEBHOOK_SECRET'),
     chatDomains: [text(env, 'VITE_FEEDBACK_CHAT_DOMAIN'), text(env, 'VITE_FEEDBACK_CHAT_DOMAIN_INTL')].filter(
       (d) => d !== '',

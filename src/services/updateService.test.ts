@@ -116,6 +116,13 @@ describe('checkForUpdates', () => {
     await expect(service.checkForUpdates()).rejects.toThrow(new Error('检查更新失败: 网络连接失败，请检查网络连接'));
   });
 
+  it.each([['a text', 'update'], ['an empty list', []], ['an empty record', {}], ['a record without a version', { rid: 3, body: 'x' }],
+    ['a version that is no text', { rid: 3, version: 320 }], ['false', false]])(
+    'an answer that is %s is a failed check, never an offer', async (_, answer) => {
+      const service = inShell({ answers: { 'plugin:updater|check': answer } });
+      await expect(service.checkForUpdates()).rejects.toThrow(new Error('检查更新失败: 服务器响应格式错误'));
+    });
+
   it('falls back to the manifest version when get_app_version fails', async () => {
     const service = inShell({ update: offered, failures: { get_app_version: 'gone' } });
     expect((await service.checkForUpdates())!.currentVersion).toBe('3.1.5');
@@ -174,6 +181,23 @@ describe('downloadAndInstallUpdate', () => {
     ]);
     await outcome;
     expect(reports).toEqual([0, 25, 0, 5]);
+  });
+
+  it('skips events of the wrong shape with one line each and never throws', async () => {
+    const thrown = vi.fn();
+    window.addEventListener('error', thrown);
+    const odd = [{ event: 'Progress' }, { event: 'Progress', data: { chunkLength: '1024' } }, { event: 'Progress', data: null },
+      { event: 'Progress', data: { chunkLength: -5 } }, null, 'Progress', { event: 'Paused' }];
+    const { reports, outcome } = await download([
+      { event: 'Started', data: { contentLength: null } }, chunk(MiB), ...(odd as UpdateDownloadEventLike[]), chunk(2 * MiB), { event: 'Finished' },
+    ]);
+    await outcome;
+    await vi.advanceTimersByTimeAsync(0);
+    expect(reports).toEqual([0, 10, 25, 95]);
+    const skipped = vi.mocked(console.warn).mock.calls.filter(([tag]) => tag === '[UpdateService] 忽略格式不符的下载事件:');
+    expect(skipped.map(([, m]) => m)).toEqual(odd);
+    expect(thrown).not.toHaveBeenCalled();
+    window.removeEventListener('error', thrown);
   });
 
   it('checks again and downloads that check\'s rid', async () => {

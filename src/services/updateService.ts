@@ -34,6 +34,33 @@ export type UpdateDownloadEvent =
   | { event: 'Progress'; data: { chunkLength: number } }
   | { event: 'Finished'; data?: unknown };
 
+/**
+ * The check's answer: null (or nothing) when the feed offers nothing newer, an offer when it is a
+ * record with a version text. Anything else is no offer at all and fails the check.
+ */
+function offerFrom(answer: unknown): UpdateMetadata | null {
+  if (answer === null || answer === undefined) return null;
+  if (typeof answer === 'object' && !Array.isArray(answer)) {
+    const { version } = answer as { version?: unknown };
+    if (typeof version === 'string' && version !== '') return answer as UpdateMetadata;
+  }
+  throw new Error(T.malformedCheckAnswer);
+}
+
+/** A progress event of the shape the updater sends, or nothing (the message is then skipped). */
+function downloadEventFrom(message: unknown): UpdateDownloadEvent | undefined {
+  if (!message || typeof message !== 'object') return undefined;
+  const { event, data } = message as { event?: unknown; data?: unknown };
+  if (event === 'Started' || event === 'Finished') return message as UpdateDownloadEvent;
+  if (event === 'Progress' && data && typeof data === 'object') {
+    const { chunkLength } = data as { chunkLength?: unknown };
+    if (typeof chunkLength === 'number' && Number.isFinite(chunkLength) && chunkLength >= 0) {
+      return message as UpdateDownloadEvent;
+    }
+  }
+  return undefined;
+}
+
 function readManifestVersion(): string {
   const v: unknown = manifestVersion;
   return typeof v === 'string' && v !== '' ? v : '0.0.0';
@@ -55,7 +82,8 @@ export class UpdateService {
     try {
       console.log(T.checkStart);
       console.log(T.builtInUpdater);
-      const update = await bridgeInvoke<UpdateMetadata | null>(wire('updaterCheck'), {});
+      const answer = await bridgeInvoke<unknown>(wire('updaterCheck'), {});
+      const update = offerFrom(answer);
       console.log(T.checkResult, {
         available: update ? true : undefined,
         version: update?.version,
@@ -71,10 +99,10 @@ export class UpdateService {
       return {
         currentVersion,
         latestVersion: update.version,
-        releaseNotes: update.body ? update.body : T.noReleaseNotes,
+        releaseNotes: typeof update.body === 'string' && update.body !== '' ? update.body : T.noReleaseNotes,
         downloadUrl: '',
         fileSize: 0,
-        releaseDate: update.date,
+        releaseDate: typeof update.date === 'string' ? update.date : undefined,
       };
     } catch (failure) {
       console.error(T.checkFailedLog, failure);
@@ -105,12 +133,17 @@ export class UpdateService {
       console.log(T.downloadStart);
       console.log(T.builtInUpdater);
       // Checked again: the update the panel showed may be gone from the feed by now.
-      const update = await bridgeInvoke<UpdateMetadata | null>(wire('updaterCheck'), {});
+      const update = offerFrom(await bridgeInvoke<unknown>(wire('updaterCheck'), {}));
       if (!update) throw new Error(T.noUpdate);
       console.log(T.downloadBegin);
       console.log(T.updateInfo, update);
       let received = 0;
-      const onEvent = new Channel<UpdateDownloadEvent>((e) => {
+      const onEvent = new Channel<unknown>((message) => {
+        const e = downloadEventFrom(message);
+        if (!e) {
+          console.warn(T.malformedEvent, message);
+          return;
+        }
         switch (e.event) {
           case 'Started':
             console.log(T.started);

@@ -18,6 +18,9 @@ export const servicesText = {
     explorer: 'explorer',
     explorerSelect: '/select,',
   },
+  channel: {
+    malformed: '[Channel] 忽略格式不符的通道消息:',
+  },
   update: {
     tag: '[UpdateService] ',
     webEnvironment: '[UpdateService] 运行在 Web 环境中',
@@ -46,6 +49,9 @@ export const servicesText = {
     installFailed: '下载安装更新失败: ',
     restartFailed: '重启应用失败: ',
     noUpdate: '没有可用的更新',
+    // Not a text the panel shows as such: its "JSON" picks the format reason of the check table.
+    malformedCheckAnswer: 'invalid JSON answer of the update check: not a record with a version',
+    malformedEvent: '[UpdateService] 忽略格式不符的下载事件:',
     noReleaseNotes: '暂无更新说明',
     unknownError: '未知错误，请联系技术支持',
     restartUnknown: '未知错误',
@@ -77,6 +83,8 @@ export const servicesText = {
     webhookCode: 'Webhook 返回错误码: ',
     apiFailed: 'API 请求失败: ',
     notConfigured: '未配置反馈发送渠道',
+    timedOut: (seconds: number) => `${seconds} 秒内没有应答`,
+    mailOpenFailed: '打开邮件程序失败:',
     none: '无',
     defaultSubject: '来自Zembrola的用户反馈',
     source: 'zembrola-contact-form',

@@ -42,30 +42,41 @@ test.describe('feedback form', () => {
     await expect(form(page).getByLabel('邮箱')).toHaveValue('a@b');
   });
 
-  test('with only the prepared e-mail opened it says so, keeps the text and stays open', async ({ page }) => {
-    await openForm(page);
-    await page.evaluate(() => {
-      const open = window.open.bind(window);
-      window.open = (url?: string | URL, target?: string) => {
-        (window as unknown as { __opened: string[] }).__opened = [String(url), target ?? ''];
-        return String(url).startsWith('mailto:') ? null : open(url, target);
-      };
+  for (const opened of [true, false]) {
+    test(`when the prepared e-mail ${opened ? 'opened' : 'could not open'} it says so, keeps the text and stays open`, async ({ page }) => {
+      await openForm(page);
+      await page.evaluate((opens) => {
+        const open = window.open.bind(window);
+        window.open = (url?: string | URL, target?: string) => {
+          (window as unknown as { __opened: string[] }).__opened = [String(url), target ?? ''];
+          // The web engine answers null for a window it dropped.
+          if (String(url).startsWith('mailto:')) return opens ? window : null;
+          return open(url, target);
+        };
+      }, opened);
+      await form(page).getByLabel('邮箱').fill('user@example.cn');
+      await form(page).getByLabel('微信（可选）').fill('wx123');
+      await form(page).getByLabel('消息内容').click();
+      await page.keyboard.type('导出时出错');
+      await send(page).click();
+      if (opened) {
+        await expect(form(page).getByRole('status')).toContainText('📧 已为您打开邮件程序，请在邮件中点击发送。');
+      } else {
+        await expect(form(page).getByRole('alert')).toContainText('⚠️ 未能打开邮件程序，消息尚未发出。');
+        await expect(form(page).getByLabel('要发送的内容')).toHaveValue('微信: wx123\n邮箱: user@example.cn\n\n消息内容:\n导出时出错');
+        await expect(form(page)).not.toContainText('已为您打开邮件程序');
+      }
+      await expect(form(page)).not.toContainText('✅ 消息发送成功！我们会尽快回复您。');
+      const calls = await page.evaluate(() => (window as unknown as { __opened: string[] }).__opened);
+      expect(calls[0]).toMatch(/^mailto:/);
+      expect(calls[1]).toBe('_blank');
+      await expect(form(page).getByLabel('消息内容')).toHaveValue('导出时出错');
+      await freezeClock(page);
+      await page.clock.runFor(3500);
+      await expect(form(page)).toBeVisible();
+      await expect(send(page)).toBeEnabled();
     });
-    await form(page).getByLabel('邮箱').fill('user@example.cn');
-    await form(page).getByLabel('微信（可选）').fill('wx123');
-    await form(page).getByLabel('消息内容').fill('导出时出错');
-    await send(page).click();
-    await expect(form(page).getByRole('status')).toContainText('📧 已为您打开邮件程序，请在邮件中点击发送。');
-    await expect(form(page)).not.toContainText('✅ 消息发送成功！我们会尽快回复您。');
-    const opened = await page.evaluate(() => (window as unknown as { __opened: string[] }).__opened);
-    expect(opened[0]).toMatch(/^mailto:/);
-    expect(opened[1]).toBe('_blank');
-    await expect(form(page).getByLabel('消息内容')).toHaveValue('导出时出错');
-    await freezeClock(page);
-    await page.clock.runFor(3500);
-    await expect(form(page)).toBeVisible();
-    await expect(send(page)).toBeEnabled();
-  });
+  }
 
   test('labels focus their fields; 取消 and × close, keeping what was typed', async ({ page }) => {
     await openForm(page);

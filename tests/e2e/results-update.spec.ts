@@ -79,6 +79,16 @@ test.describe('update panel', () => {
     await expect(panel(page)).toHaveCount(0);
   });
 
+  for (const [what, answer] of [['a text', 'update'], ['an empty record', {}]] as const) {
+    test(`a check answering ${what} is a failed check, never an offer`, async ({ page }) => {
+      await start(page, { answers: { 'plugin:updater|check': answer } });
+      await manualCheck(page);
+      await expect(page.getByTestId('update-error')).toHaveText('检查更新失败: 服务器响应格式错误');
+      await expect(panel(page)).not.toContainText('下载并安装');
+      await expect(page.getByTestId('update-versions')).toHaveCount(0);
+    });
+  }
+
   test('an update found by the silent check is offered with its versions and date', async ({ page }) => {
     await start(page, { update: offer }, true);
     await page.clock.runFor(3000);

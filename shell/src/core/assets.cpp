@@ -116,6 +116,16 @@ std::string contentTypeFor(std::string_view path, std::string_view bytes) {
 }
 
 std::optional<AssetResponse> lookupAsset(std::span<const AssetEntry> table, std::string_view requestPath) {
+  return lookupAsset(
+      [table](const std::string& key) -> std::optional<std::string> {
+        const AssetEntry* entry = find(table, key);
+        if (!entry) return std::nullopt;
+        return brotliDecompress(entry->data, entry->size);  // a corrupt entry counts as missing
+      },
+      requestPath);
+}
+
+std::optional<AssetResponse> lookupAsset(const AssetReader& read, std::string_view requestPath) {
   std::string_view trimmed = requestPath;
   if (trimmed.ends_with('/')) trimmed.remove_suffix(1);
   std::string path = percentDecodeLossy(trimmed);
@@ -125,10 +135,8 @@ std::optional<AssetResponse> lookupAsset(std::span<const AssetEntry> table, std:
   const std::string candidates[] = {assetKey(path), assetKey(path + ".html"), assetKey(path + "/index.html"),
                                     assetKey("index.html")};
   for (const auto& key : candidates) {
-    const AssetEntry* entry = find(table, key);
-    if (!entry) continue;
-    auto body = brotliDecompress(entry->data, entry->size);
-    if (!body) continue;  // a corrupt entry counts as missing
+    auto body = read(key);
+    if (!body) continue;
     AssetResponse response;
     response.key = key;
     response.contentType = contentTypeFor(key, *body);

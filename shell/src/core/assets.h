@@ -1,6 +1,7 @@
 #pragma once
 // Serving the embedded page: the lookup of a request path in the asset table, with its fallbacks,
 // decompression and content type.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,10 @@ std::string assetKey(std::string_view path);
 // Looks a request path up: the path itself, then path + ".html", path + "/index.html", then
 // "index.html". Nothing when none exists (or every candidate fails to decompress).
 std::optional<AssetResponse> lookupAsset(std::span<const AssetEntry> table, std::string_view requestPath);
+
+// The same lookup over another source: `read` answers the bytes stored under a key, or nothing.
+using AssetReader = std::function<std::optional<std::string>(const std::string& key)>;
+std::optional<AssetResponse> lookupAsset(const AssetReader& read, std::string_view requestPath);
 
 // The content type of served bytes: the format their leading bytes reveal, else by extension.
 std::string contentTypeFor(std::string_view path, std::string_view bytes);

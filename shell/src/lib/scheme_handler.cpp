@@ -1,6 +1,8 @@
 #include "lib/scheme_handler.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -16,6 +18,33 @@ void registerAppScheme() {
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+#ifdef ZEMBROLA_TEST_BUILD
+namespace {
+
+// A file of a page build on disk under its asset key; a key with a ".." part never leaves `dir`.
+std::optional<std::string> readPageFile(const QString& dir, const std::string& key) {
+  const QString k = QString::fromStdString(key);
+  if (k.split('/').contains(QStringLiteral(".."))) return std::nullopt;
+  const QString path = dir + k;
+  if (!QFileInfo(path).isFile()) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll().toStdString();
+}
+
+}  // namespace
+#endif
+
+std::optional<AssetResponse> AssetSchemeHandler::find(std::string_view path) const {
+#ifdef ZEMBROLA_TEST_BUILD
+  // Test runs may serve a page build of their own: the page's settings are fixed when it is built,
+  // and a test that needs other settings (a local webhook) cannot rebuild the program for them.
+  static const QString testDir = qEnvironmentVariable("ZEMBROLA_TEST_PAGE_DIR");
+  if (!testDir.isEmpty()) return lookupAsset([](const std::string& key) { return readPageFile(testDir, key); }, path);
+#endif
+  return lookupAsset(assets_, path);
+}
+
 void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();
   if (url.host() != QString::fromStdString(contractOriginHost()) || job->requestMethod() != "GET") {
@@ -24,7 +53,7 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   }
   // The raw (still percent-encoded) path: the lookup decodes it exactly once.
   const QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
-  auto found = lookupAsset(assets_, std::string_view(path.constData(), static_cast<size_t>(path.size())));
+  auto found = find(std::string_view(path.constData(), static_cast<size_t>(path.size())));
   if (!found) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;

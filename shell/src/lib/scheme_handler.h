@@ -1,9 +1,13 @@
 #pragma once
-// Serves the embedded page under zembrola://app/ from the compressed asset table (never the disk).
+// Serves the embedded page under zembrola://app/ from the compressed asset table (never the disk,
+// unless a test build is asked to serve a page build of its own).
 #include <QWebEngineUrlSchemeHandler>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "core/asset_table.h"
+#include "core/assets.h"
 
 namespace zembrola {
 
@@ -18,6 +22,8 @@ class AssetSchemeHandler final : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
+  std::optional<AssetResponse> find(std::string_view path) const;
+
   std::span<const AssetEntry> assets_;
 };
 

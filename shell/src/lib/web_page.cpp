@@ -11,6 +11,16 @@ bool isExternalAddress(const QUrl& url) {
   return s == "http" || s == "https" || s == "mailto" || s == "tel";
 }
 
+bool pageConsoleToStandardError() {
+  static const bool on = qEnvironmentVariableIsSet("ZEMBROLA_DEBUG_CONSOLE");
+  return on;
+}
+
+void ShellPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                         const QString& source) {
+  if (pageConsoleToStandardError()) QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
+
 bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
   if (isAppOrigin(url)) return true;
   if (!isMainFrame) {

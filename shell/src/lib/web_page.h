@@ -11,6 +11,11 @@ using ExternalOpen = std::function<void(const QUrl&)>;
 // Whether the system opener takes this address (http, https, mailto, tel).
 bool isExternalAddress(const QUrl& url);
 
+// Whether the page's console messages go to standard error: only when ZEMBROLA_DEBUG_CONSOLE is
+// set. The engine's own messages quote the addresses the page calls (a refused webhook with its
+// token, say), which the page cannot clean, so a default run writes none of them.
+bool pageConsoleToStandardError();
+
 class ShellPage final : public QWebEnginePage {
   Q_OBJECT
  public:
@@ -20,6 +25,8 @@ class ShellPage final : public QWebEnginePage {
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
   QWebEnginePage* createWindow(WebWindowType type) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                const QString& source) override;
 
  private:
   ExternalOpen openExternal_;
@@ -33,6 +40,7 @@ class PopupCatcher final : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 
  private:
   ExternalOpen openExternal_;

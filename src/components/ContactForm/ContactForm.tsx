@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type ChangeEvent, type FormEvent } from 'react';
 import { Loader2, Mail, Send } from 'lucide-react';
-import type { ContactChannel, ContactFormData } from '../../services';
+import { preparedMailText, type ContactChannel, type ContactFormData } from '../../services';
 import { resultsText } from '../../strings';
 import { mergeClassNames } from '../../lib/utils';
 import { Button } from '../ui/button';
@@ -13,11 +13,15 @@ export interface ContactFormProps {
   className?: string;
   isOpen: boolean;
   onClose: () => void;
-  /** Resolves with the channel that took the message; a failure counts as a failed send. */
-  onSubmit?: (data: ContactFormData) => Promise<ContactChannel | void>;
+  /**
+   * Resolves with the channel that took the message; a failure counts as a failed send. `signal`
+   * aborts when the user closes the form while it sends; the outcome is then ignored.
+   */
+  onSubmit?: (data: ContactFormData, signal: AbortSignal) => Promise<ContactChannel | void>;
 }
 
-export type SubmitStatus = 'idle' | 'success' | 'mail' | 'error';
+/** "mail": the prepared e-mail went to the mail program; "unopened": not even that, the user copies it. */
+export type SubmitStatus = 'idle' | 'success' | 'mail' | 'unopened' | 'error';
 
 const CLOSE_AFTER_SUCCESS_MS = 3000;
 const EMPTY_FORM: ContactFormData = { wechat: '', email: '', subject: '', message: '' };
@@ -32,6 +36,8 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
   useEffect(() => {
     onCloseRef.current = onClose;
   });
+  // The running send; closing the form aborts it, and an aborted send's outcome is dropped.
+  const sendingRef = useRef<AbortController | null>(null);
 
   const change = (key: keyof ContactFormData) => (e: ChangeEvent<HTMLInputElement | HTMLTextAreaElement>) => {
     const value = e.target.value;
@@ -45,14 +51,17 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
       window.alert(problem);
       return;
     }
+    const sending = new AbortController();
+    sendingRef.current = sending;
     setIsSubmitting(true);
     setSubmitStatus('idle');
     try {
-      const channel = onSubmit ? await onSubmit(formData) : undefined;
-      if (channel === 'mail') {
-        // Only the prepared e-mail was opened: nothing has been delivered yet, so the
+      const channel = onSubmit ? await onSubmit(formData, sending.signal) : undefined;
+      if (sending.signal.aborted) return;
+      if (channel === 'mail' || channel === 'none') {
+        // Nothing has been delivered yet (at most the prepared e-mail was opened), so the
         // text stays and the dialog stays open.
-        setSubmitStatus('mail');
+        setSubmitStatus(channel === 'mail' ? 'mail' : 'unopened');
       } else {
         setSubmitStatus('success');
         setFormData(EMPTY_FORM);
@@ -63,15 +72,25 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
         }, CLOSE_AFTER_SUCCESS_MS);
       }
     } catch (error) {
-      console.error('发送联系表单失败:', error);
+      if (sending.signal.aborted) return;
+      console.error(f.sendFailedLog, error);
       setSubmitStatus('error');
     } finally {
-      setIsSubmitting(false);
+      if (sendingRef.current === sending) {
+        sendingRef.current = null;
+        setIsSubmitting(false);
+      }
     }
   };
 
+  // Also while sending: the send is abandoned and the text stays for the next opening.
   const close = () => {
-    if (isSubmitting) return;
+    const sending = sendingRef.current;
+    if (sending) {
+      sendingRef.current = null;
+      sending.abort();
+      setIsSubmitting(false);
+    }
     onClose();
     setSubmitStatus('idle');
   };
@@ -94,7 +113,7 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
               {f.heading}
             </h2>
           </div>
-          <Button variant="ghost" size="sm" className="h-8 w-8 p-0 text-lg" onClick={close} disabled={isSubmitting}>
+          <Button variant="ghost" size="sm" className="h-8 w-8 p-0 text-lg" onClick={close}>
             {f.close}
           </Button>
         </div>
@@ -117,6 +136,27 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
                   {support}
                 </span>
               )}
+            </div>
+          )}
+          {submitStatus === 'unopened' && (
+            <div role="alert" className="space-y-2 rounded-md border border-orange-200 bg-orange-50 p-3 text-sm text-gray-800">
+              <p>{f.mailUnopened}</p>
+              {support !== '' && (
+                <p>
+                  {f.supportAddressLabel}
+                  <span className="select-all font-mono" data-testid="support-address">
+                    {support}
+                  </span>
+                </p>
+              )}
+              <Textarea
+                readOnly
+                rows={5}
+                aria-label={f.mailTextLabel}
+                className="resize-none bg-white font-mono text-xs"
+                value={preparedMailText(formData).body}
+                onFocus={(e) => e.currentTarget.select()}
+              />
             </div>
           )}
           {submitStatus === 'error' && (
@@ -174,7 +214,7 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
           </div>
 
           <div className="grid grid-cols-2 gap-3">
-            <Button type="button" variant="outline" onClick={close} disabled={isSubmitting}>
+            <Button type="button" variant="outline" onClick={close}>
               {f.cancel}
             </Button>
             <Button type="submit" disabled={isSubmitting || submitStatus === 'success'}>
