@@ -77,16 +77,36 @@ export class NewBetParser {
   }
 
   /**
-   * Passes over the remaining text. In each pass the applicable strategies are tried in order
-   * and the first that consumes something is taken; one that consumes nothing does not end
-   * the parse while a later one can, nor while any other strategy that can handle the text
-   * can. Only when none makes progress is the first one's result kept and the loop ended. An
-   * error a strategy already reported for the same text in an earlier pass is not reported
-   * again.
+   * Reads the text line by line, each line as if it stood alone: no strategy's test of the
+   * text, and no match, cut or rest, ever takes in another line, so one line can neither veto
+   * nor feed the reading of another. The lines' findings are then put together (see
+   * `mergeLines`).
    */
   async parseWithStrategies(context: ParseContext): Promise<void> {
+    const lines = lineTexts(context.remainingInput);
+    if (lines.length <= 1) {
+      await this.parseLine(context);
+      return;
+    }
+    const outcomes: LineOutcome[] = [];
+    for (const line of lines) {
+      const sub = context.createSubContext(line);
+      outcomes.push({ context: sub, ...(await this.parseLine(sub)) });
+    }
+    mergeLines(context, outcomes, this.priorityRanks());
+  }
+
+  /**
+   * Passes over one line. In each pass the applicable strategies are tried in order and the
+   * first that consumes something is taken; one that consumes nothing does not end the parse
+   * while a later one can, nor while any other strategy that can handle the text can. Only
+   * when none makes progress is the first one's result kept and the loop ended. An error a
+   * strategy already reported for the same text in an earlier pass is not reported again.
+   */
+  private async parseLine(context: ParseContext): Promise<{ passes: Pass[]; depthReached: boolean }> {
     const limit = context.config.maxDepth;
     const reported = new Map<string, number>();
+    const taken: Pass[] = [];
     let passes = 0;
     while (context.hasRemainingInput() && passes < limit) {
       const before = context.remainingInput;
@@ -95,8 +115,8 @@ export class NewBetParser {
         if (context.config.debugMode) console.log(`[NewBetParser] 没有策略可以处理剩余输入: "${before}"`);
         break;
       }
-      let accepted: { name: string; result: StrategyResult } | null = null;
-      let firstStill: { name: string; result: StrategyResult } | null = null;
+      let accepted: Pass | null = null;
+      let firstStill: Pass | null = null;
       for (const strategy of applicable) {
         const outcome = await this.tryStrategy(strategy, context);
         if (!outcome) continue;
@@ -116,16 +136,25 @@ export class NewBetParser {
           }
         }
       }
-      const taken = accepted ?? firstStill;
-      if (!taken) break;
-      context.addResults({ ...taken.result, errors: newErrors(taken.name, taken.result.errors, reported) }, taken.name);
+      const chosen = accepted ?? firstStill;
+      if (!chosen) break;
+      const pass = { name: chosen.name, result: { ...chosen.result, errors: newErrors(chosen.name, chosen.result.errors, reported) } };
+      taken.push(pass);
+      context.addResults(pass.result, pass.name);
       if (!accepted || context.remainingInput === before) break;
       passes++;
     }
-    if (passes >= limit) context.errors.push({ field: 'depth', message: t.depthReached(limit) });
+    const depthReached = passes >= limit;
+    if (depthReached) context.errors.push(depthError(limit));
+    return { passes: taken, depthReached };
   }
 
-  private async tryStrategy(strategy: BaseStrategy, context: ParseContext): Promise<{ name: string; result: StrategyResult } | null> {
+  /** Strategy name → place in the registry's priority order. */
+  private priorityRanks(): Map<string, number> {
+    return new Map(this.registry.getAllStrategies().map((strategy, rank) => [strategy.name, rank]));
+  }
+
+  private async tryStrategy(strategy: BaseStrategy, context: ParseContext): Promise<Pass | null> {
     try {
       const execution = await this.registry.executeStrategy(strategy.name, context);
       return execution.success && execution.result ? { name: strategy.name, result: execution.result } : null;
@@ -171,6 +200,63 @@ export class NewBetParser {
   getStatus() {
     return this.registry.getStatus();
   }
+}
+
+/** One accepted pass of a line's loop: the strategy and what it answered. */
+interface Pass {
+  name: string;
+  result: StrategyResult;
+}
+
+interface LineOutcome {
+  context: ParseContext;
+  passes: Pass[];
+  depthReached: boolean;
+}
+
+const LINE_BREAKS = /[\n\r\u2028\u2029]/;
+
+/** The lines of a text that hold anything but white space. */
+function lineTexts(text: string): string[] {
+  if (!LINE_BREAKS.test(text)) return text.trim() === '' ? [] : [text];
+  return text.split(LINE_BREAKS).filter((line) => line.trim() !== '');
+}
+
+const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });
+
+/**
+ * Puts the findings of the lines into the paste's context. A paste is read in rounds: round
+ * one is every line's first pass, round two every line's second, and so on; within a round
+ * the strategies come in priority order and each strategy's lines in line order. So a single
+ * line lists its bets in pass order, and a paste whose lines need zodiac and each lists the
+ * zodiac bets first, as one pass over the whole text would. The history names each strategy
+ * once per round it worked in. Every line that used up the pass limit says so once, after the
+ * strategies' errors; each line's rest is kept on its own, for its own left-over error.
+ */
+function mergeLines(context: ParseContext, lines: readonly LineOutcome[], ranks: ReadonlyMap<string, number>): void {
+  const rounds: Pass[][][] = []; // round → rank → passes in line order
+  const unranked = ranks.size;
+  for (const line of lines) {
+    line.passes.forEach((pass, round) => {
+      const byRank = (rounds[round] ??= []);
+      (byRank[ranks.get(pass.name) ?? unranked] ??= []).push(pass);
+    });
+  }
+  for (const byRank of rounds) {
+    for (const passes of byRank) {
+      if (!passes) continue;
+      // Strategies outside the registry share the last rank; each is named once per round.
+      const names = new Set<string>();
+      for (const { name, result } of passes) {
+        context.parsedBets.push(...result.bets);
+        context.errors.push(...result.errors);
+        names.add(name);
+      }
+      context.strategyHistory.push(...names);
+    }
+  }
+  for (const line of lines) if (line.depthReached) context.errors.push(depthError(line.context.config.maxDepth));
+  context.setLineRests(lines.map(({ context: sub }) => ({ text: sub.remainingInput, processed: !sub.hasRemainingInput() })));
 }
 
 /**

@@ -12,6 +12,12 @@ export const CONTEXT_DEFAULT_CONFIG: ParserConfig = {
 // Left-over text holding a digit or a sign may be a bet the formats did not read.
 const MAY_HOLD_BET = new RegExp(`[0-9０-９${ZODIAC_SIGNS}]`);
 
+/** What one line left unread, and whether its loop marked that rest as processed. */
+export interface LineRest {
+  text: string;
+  processed: boolean;
+}
+
 export class ParseContext {
   readonly originalInput: string;
   remainingInput: string;
@@ -21,6 +27,8 @@ export class ParseContext {
   readonly timestamp: number;
   readonly processedInputs = new Set<string>();
   readonly strategyHistory: string[] = [];
+  /** Set when the text was read line by line: what each line left, in line order. */
+  private lineRests: LineRest[] | null = null;
 
   constructor(text: string, config: Partial<ParserConfig> = {}, timestamp: number = Date.now()) {
     this.originalInput = text.trim();
@@ -92,9 +100,9 @@ export class ParseContext {
   }
 
   /**
-   * Duplicate ids, numbers outside 1..49, amounts not above 0, and left-over text: in strict
-   * mode any unprocessed rest; in every mode a rest that holds a digit or a sign, because
-   * dropping it silently would understate the exposure.
+   * Duplicate ids, numbers outside 1..49, amounts not above 0, and left-over text, one error
+   * per line that left some: in strict mode any unprocessed rest; in every mode a rest that
+   * holds a digit or a sign, because dropping it silently would understate the exposure.
    */
   validateResults(): ValidationError[] {
     const idErrors: ValidationError[] = [];
@@ -110,10 +118,11 @@ export class ParseContext {
       if (bet.amount <= 0) amountErrors.push({ field: 'amount', message: t.amountMustBePositive(bet.amount) });
     }
     const errors = [...idErrors, ...numberErrors, ...amountErrors];
-    const rest = this.remainingInput;
-    const strictRest = this.config.strictMode && this.hasRemainingInput();
-    if (rest !== '' && (strictRest || MAY_HOLD_BET.test(rest))) {
-      errors.push({ field: 'input', message: t.unprocessedInput(rest) });
+    const rests = this.lineRests ?? [{ text: this.remainingInput, processed: !this.hasRemainingInput() }];
+    for (const { text, processed } of rests) {
+      if (text !== '' && ((this.config.strictMode && !processed) || MAY_HOLD_BET.test(text))) {
+        errors.push({ field: 'input', message: t.unprocessedInput(text) });
+      }
     }
     if (this.config.strictMode && this.parsedBets.length === 0 && this.originalInput !== '') {
       errors.push({ field: 'result', message: t.noBetsFound });
@@ -138,6 +147,16 @@ export class ParseContext {
   /** A context for part of the text, sharing this one's configuration and time. */
   createSubContext(text: string): ParseContext {
     return new ParseContext(text, this.config, this.timestamp);
+  }
+
+  /**
+   * Takes the rests of the lines this text was read as: each is reported on its own, and
+   * together, one line each, they are the remaining text.
+   */
+  setLineRests(rests: LineRest[]): void {
+    this.lineRests = rests;
+    this.remainingInput = rests.map((rest) => rest.text).filter((text) => text !== '').join('\n');
+    for (const rest of rests) if (rest.processed) this.processedInputs.add(rest.text);
   }
 
   mergeSubContext(sub: ParseContext): void {
