@@ -100,6 +100,8 @@ describe('parse loop examples', () => {
     const parser = isolatedParser();
     expect(parser.validateInput('谢谢')).toEqual({ isValid: false, supportedFormats: [] });
     expect(parser.validateInput('10.1500米')).toEqual({ isValid: true, supportedFormats: ['解析点号格式投注（数字.金额米）'] });
+    // Each line is asked on its own: the greeting's 各 does not stop slash on the next line.
+    expect(parser.validateInput('各位老板好\n43/200')).toEqual({ isValid: true, supportedFormats: ['解析斜杠格式投注（数字/金额）'] });
   });
 
   it('adds a debug report and logs the passes only in debug mode', async () => {

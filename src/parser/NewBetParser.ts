@@ -2,7 +2,7 @@
 import type { ParsedBet, ValidationError } from '../types';
 import { parserText as t } from '../strings/parser';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
-import { ParseContext } from './ParseContext';
+import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
 import type { BaseStrategy } from './strategies/BaseStrategy';
 import { causeText } from './strategies/BaseStrategy';
@@ -85,15 +85,17 @@ export class NewBetParser {
   async parseWithStrategies(context: ParseContext): Promise<void> {
     const lines = lineTexts(context.remainingInput);
     if (lines.length <= 1) {
-      await this.parseLine(context);
+      this.parseLine(context, null);
       return;
     }
-    const outcomes: LineOutcome[] = [];
+    const merged = new LineMerger(this.registry.getAllStrategies());
+    const rests: LineRest[] = [];
     for (const line of lines) {
       const sub = context.createSubContext(line);
-      outcomes.push({ context: sub, ...(await this.parseLine(sub)) });
+      this.parseLine(sub, merged);
+      if (sub.remainingInput !== '') rests.push({ text: sub.remainingInput, processed: !sub.hasRemainingInput() });
     }
-    mergeLines(context, outcomes, this.priorityRanks());
+    merged.into(context, rests);
   }
 
   /**
@@ -103,10 +105,9 @@ export class NewBetParser {
    * when none makes progress is the first one's result kept and the loop ended. An error a
    * strategy already reported for the same text in an earlier pass is not reported again.
    */
-  private async parseLine(context: ParseContext): Promise<{ passes: Pass[]; depthReached: boolean }> {
+  private parseLine(context: ParseContext, merged: LineMerger | null): void {
     const limit = context.config.maxDepth;
-    const reported = new Map<string, number>();
-    const taken: Pass[] = [];
+    let reported: Map<string, number> | null = null;
     let passes = 0;
     while (context.hasRemainingInput() && passes < limit) {
       const before = context.remainingInput;
@@ -118,7 +119,7 @@ export class NewBetParser {
       let accepted: Pass | null = null;
       let firstStill: Pass | null = null;
       for (const strategy of applicable) {
-        const outcome = await this.tryStrategy(strategy, context);
+        const outcome = this.tryStrategy(strategy, context);
         if (!outcome) continue;
         if (outcome.result.remainingInput.trim() !== before) {
           accepted = outcome;
@@ -129,7 +130,7 @@ export class NewBetParser {
       if (!accepted) {
         // The other strategies that can handle the text, as the fallback scan would find them.
         for (const strategy of this.registry.getOtherApplicableStrategies(context, applicable)) {
-          const outcome = await this.tryStrategy(strategy, context);
+          const outcome = this.tryStrategy(strategy, context);
           if (outcome && outcome.result.remainingInput.trim() !== before) {
             accepted = outcome;
             break;
@@ -138,35 +139,40 @@ export class NewBetParser {
       }
       const chosen = accepted ?? firstStill;
       if (!chosen) break;
-      const pass = { name: chosen.name, result: { ...chosen.result, errors: newErrors(chosen.name, chosen.result.errors, reported) } };
-      taken.push(pass);
+      let pass = chosen;
+      if (chosen.result.errors.length > 0) {
+        reported ??= new Map();
+        pass = { name: chosen.name, result: { ...chosen.result, errors: newErrors(chosen.name, chosen.result.errors, reported) } };
+      }
+      merged?.add(passes, pass);
       context.addResults(pass.result, pass.name);
       if (!accepted || context.remainingInput === before) break;
       passes++;
     }
-    const depthReached = passes >= limit;
-    if (depthReached) context.errors.push(depthError(limit));
-    return { passes: taken, depthReached };
+    if (passes >= limit) {
+      context.errors.push(depthError(limit));
+      merged?.depthReached(limit);
+    }
   }
 
-  /** Strategy name → place in the registry's priority order. */
-  private priorityRanks(): Map<string, number> {
-    return new Map(this.registry.getAllStrategies().map((strategy, rank) => [strategy.name, rank]));
-  }
-
-  private async tryStrategy(strategy: BaseStrategy, context: ParseContext): Promise<Pass | null> {
+  private tryStrategy(strategy: BaseStrategy, context: ParseContext): Pass | null {
     try {
-      const execution = await this.registry.executeStrategy(strategy.name, context);
+      const execution = this.registry.runStrategy(strategy.name, context);
       return execution.success && execution.result ? { name: strategy.name, result: execution.result } : null;
     } catch {
       return null;
     }
   }
 
+  /** The formats that can read some line of the text, each line asked on its own as the parse reads it. */
   validateInput(text: string): { isValid: boolean; supportedFormats: string[] } {
-    const context = new ParseContext(text, this.config);
-    const strategies = this.registry.getApplicableStrategies(context);
-    return { isValid: strategies.length > 0, supportedFormats: strategies.map((s) => s.description) };
+    const strategies = new Set<BaseStrategy>();
+    const whole = new ParseContext(text, this.config);
+    const lines = lineTexts(whole.originalInput);
+    for (const line of lines.length > 1 ? lines : [whole.originalInput]) {
+      for (const strategy of this.registry.getApplicableStrategies(whole.createSubContext(line))) strategies.add(strategy);
+    }
+    return { isValid: strategies.size > 0, supportedFormats: [...strategies].map((s) => s.description) };
   }
 
   aggregateBets(bets: readonly ParsedBet[]): ParsedBet[] {
@@ -208,12 +214,6 @@ interface Pass {
   result: StrategyResult;
 }
 
-interface LineOutcome {
-  context: ParseContext;
-  passes: Pass[];
-  depthReached: boolean;
-}
-
 const LINE_BREAKS = /[\n\r\u2028\u2029]/;
 
 /** The lines of a text that hold anything but white space. */
@@ -225,38 +225,57 @@ function lineTexts(text: string): string[] {
 const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });
 
 /**
- * Puts the findings of the lines into the paste's context. A paste is read in rounds: round
- * one is every line's first pass, round two every line's second, and so on; within a round
- * the strategies come in priority order and each strategy's lines in line order. So a single
- * line lists its bets in pass order, and a paste whose lines need zodiac and each lists the
- * zodiac bets first, as one pass over the whole text would. The history names each strategy
- * once per round it worked in. Every line that used up the pass limit says so once, after the
- * strategies' errors; each line's rest is kept on its own, for its own left-over error.
+ * Puts the findings of the lines together in the paste's context. A paste is read in rounds:
+ * round one is every line's first pass, round two every line's second, and so on; within a
+ * round the strategies come in priority order and each strategy's lines in line order. So a
+ * single line lists its bets in pass order, and a paste whose lines need zodiac and each
+ * lists the zodiac bets first, as one pass over the whole text would. The history names each
+ * strategy once per round it worked in. Every line that used up the pass limit says so once,
+ * after the strategies' errors; each line's rest is kept on its own, for its own error.
  */
-function mergeLines(context: ParseContext, lines: readonly LineOutcome[], ranks: ReadonlyMap<string, number>): void {
-  const rounds: Pass[][][] = []; // round → rank → passes in line order
-  const unranked = ranks.size;
-  for (const line of lines) {
-    line.passes.forEach((pass, round) => {
-      const byRank = (rounds[round] ??= []);
-      (byRank[ranks.get(pass.name) ?? unranked] ??= []).push(pass);
-    });
+class LineMerger {
+  private readonly ranks: Map<string, number>;
+  // round → rank → what that strategy found in that round, line after line. Only the bets and
+  // errors are kept, not the strategies' answers: a long paste makes hundreds of thousands.
+  private readonly rounds: Found[][] = [];
+  private readonly depthErrors: ValidationError[] = [];
+
+  constructor(byPriority: readonly BaseStrategy[]) {
+    this.ranks = new Map(byPriority.map((strategy, rank) => [strategy.name, rank]));
   }
-  for (const byRank of rounds) {
-    for (const passes of byRank) {
-      if (!passes) continue;
-      // Strategies outside the registry share the last rank; each is named once per round.
-      const names = new Set<string>();
-      for (const { name, result } of passes) {
-        context.parsedBets.push(...result.bets);
-        context.errors.push(...result.errors);
-        names.add(name);
+
+  add(round: number, { name, result }: Pass): void {
+    const byRank = (this.rounds[round] ??= []);
+    // A strategy outside the registry ranks last.
+    const found = (byRank[this.ranks.get(name) ?? this.ranks.size] ??= { bets: [], errors: [], names: new Set() });
+    for (const bet of result.bets) found.bets.push(bet);
+    for (const error of result.errors) found.errors.push(error);
+    found.names.add(name);
+  }
+
+  depthReached(limit: number): void {
+    this.depthErrors.push(depthError(limit));
+  }
+
+  into(context: ParseContext, rests: LineRest[]): void {
+    const { parsedBets, errors, strategyHistory } = context;
+    for (const byRank of this.rounds) {
+      for (const found of byRank) {
+        if (!found) continue;
+        for (const bet of found.bets) parsedBets.push(bet);
+        for (const error of found.errors) errors.push(error);
+        strategyHistory.push(...found.names);
       }
-      context.strategyHistory.push(...names);
     }
+    for (const error of this.depthErrors) errors.push(error);
+    context.setLineRests(rests);
   }
-  for (const line of lines) if (line.depthReached) context.errors.push(depthError(line.context.config.maxDepth));
-  context.setLineRests(lines.map(({ context: sub }) => ({ text: sub.remainingInput, processed: !sub.hasRemainingInput() })));
+}
+
+interface Found {
+  bets: ParsedBet[];
+  errors: ValidationError[];
+  names: Set<string>;
 }
 
 /**
