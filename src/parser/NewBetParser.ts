@@ -80,7 +80,7 @@ export class NewBetParser {
    * Reads the text line by line, each line as if it stood alone: no strategy's test of the
    * text, and no match, cut or rest, ever takes in another line, so one line can neither veto
    * nor feed the reading of another. The lines' findings are then put together (see
-   * `mergeLines`).
+   * `LineMerger`); a text of one line is read in its own context.
    */
   async parseWithStrategies(context: ParseContext): Promise<void> {
     const lines = lineTexts(context.remainingInput);
