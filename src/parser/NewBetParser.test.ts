@@ -55,9 +55,19 @@ describe('parse loop examples', () => {
   });
 
   it('stops at the pass limit and says so, even when the rest is a bet', async () => {
-    const result = await parse('43/200\n01.02各100', { maxDepth: 1 });
+    const result = await parse('43/200 01.02各100', { maxDepth: 1 });
     expect(result.stakes).toBe('1,2×100');
     expect(result.errors).toEqual([
+      { field: 'depth', message: '达到最大解析深度 1，可能存在无限循环' },
+      { field: 'input', message: '存在未处理的输入: "43/200"' },
+    ]);
+  });
+
+  it('counts the pass limit per line', async () => {
+    const result = await parse('43/200 01.02各100\n5/10\n谢谢', { maxDepth: 1 });
+    expect(result.stakes).toBe('5×10 1,2×100');
+    expect(result.errors).toEqual([
+      { field: 'depth', message: '达到最大解析深度 1，可能存在无限循环' },
       { field: 'depth', message: '达到最大解析深度 1，可能存在无限循环' },
       { field: 'input', message: '存在未处理的输入: "43/200"' },
     ]);
@@ -90,6 +100,8 @@ describe('parse loop examples', () => {
     const parser = isolatedParser();
     expect(parser.validateInput('谢谢')).toEqual({ isValid: false, supportedFormats: [] });
     expect(parser.validateInput('10.1500米')).toEqual({ isValid: true, supportedFormats: ['解析点号格式投注（数字.金额米）'] });
+    // Each line is asked on its own: the greeting's 各 does not stop slash on the next line.
+    expect(parser.validateInput('各位老板好\n43/200')).toEqual({ isValid: true, supportedFormats: ['解析斜杠格式投注（数字/金额）'] });
   });
 
   it('adds a debug report and logs the passes only in debug mode', async () => {
@@ -137,8 +149,8 @@ describe('mended faults', () => {
 
     it.each([
       ['43/200 01.02各100 5/10', '1,2×100 43×200 5×10', []],
-      ['43/200 01.02各100\n5/10', '1,2×100 43×200 5×10', []],
-      ['12 01.02各100\n3/50', '1,2×100 3×50', ['存在未处理的输入: "12"']],
+      ['43/200 01.02各100\n5/10', '5×10 1,2×100 43×200', []],
+      ['12 01.02各100\n3/50', '3×50 1,2×100', ['存在未处理的输入: "12"']],
     ])('%j: cutting a bet out never joins the texts on either side', async (text, expected, errors) => {
       const result = await parse(text);
       expect(result.stakes).toBe(expected);
@@ -146,13 +158,13 @@ describe('mended faults', () => {
     });
 
     it.each([
-      ['1 2 3 各 100', '', '1 2 3 各 100'],
-      ['1 2 3各数100', '', '1 2 3各数100'],
-      ['01 02 03 各100元\n04 05各 20', '1,2,3×100', '元\n04 05各 20'],
-    ])('%j: a macau list that macau cannot read is left whole, never read in part', async (text, expected, rest) => {
+      ['1 2 3 各 100', '1,2,3×100'],
+      ['1 2 3各数100', '1,2,3×100'],
+      ['01 02 03 各100元\n04 05各 20', '1,2,3×100 4,5×20'],
+    ])('%j: a spaced list that macau cannot read is read whole by each, never in part', async (text, expected) => {
       const result = await parse(text);
       expect(result.stakes).toBe(expected);
-      expect(result.messages).toEqual([`存在未处理的输入: "${rest}"`]);
+      expect(result.errors).toEqual([]);
     });
 
     it('lets each read the text when macau would pass a list over (no space in it)', async () => {
@@ -170,7 +182,7 @@ describe('mended faults', () => {
   describe('2: a pass that consumes nothing does not end the parse', () => {
     it('tries the next applicable strategy of the pass', async () => {
       // macau is applicable to this text but reads nothing from it; each then reads it.
-      const result = await parse('05/200\n01.02各100', { debugMode: true });
+      const result = await parse('05/200 01.02各100', { debugMode: true });
       expect(result.debugReport?.strategyHistory).toEqual(['each', 'slash']);
     });
 
@@ -281,6 +293,76 @@ describe('mended faults', () => {
       expect(result.stakes).toBe(expected);
       expect(result.errors).toEqual([]);
     });
+  });
+});
+
+// Every bet as "number×amount", sorted: the stakes of a result whatever order its passes made them in.
+const perBet = (groups: string): string[] =>
+  groups.split(' ').filter((g) => g !== '').flatMap((group) => {
+    const [numbers, amount] = group.split('×');
+    return numbers.split(',').map((n) => `${n}×${amount}`);
+  }).sort();
+const betsOf = (bets: readonly ParsedBet[]): string[] => bets.map((b) => `${b.number}×${b.amount}`).sort();
+const HORSE = '12,24,36,48';
+
+describe('each line is read as if it stood alone, and no bet begins inside another bet\'s number', () => {
+  it.each([
+    ['1 2各数10 10.1500米\n01.02各448.5米', '10×1500 1,2×10 1,2×448.5', []],
+    ['42/149.5米\n08，16各2000元\n1 2各数5', '42×149.5 8,16×2000 1,2×5', []],
+    ['各位老板好\n43/200\n18/127.5米', '43×200 18×127.5', []],
+    ['01.02各100\n1 2各0', '1,2×100', ['无效的金额: 0', '存在未处理的输入: "1 2各0"']],
+    ['5/10.5米\n1 2各0', '5×10.5', ['无效的金额: 0', '存在未处理的输入: "1 2各0"']],
+    ['1.2各100 3各数50', '1,2×100 3×50', []],
+    ['01.02各100 03各号50', '1,2×100 3×50', []],
+    ['1.2各10.5 3各数20', '1,2×10.5 3×20', []],
+    ['1 2各数20.5米', '1,2×20.5', []],
+    ['1 2各数10', '1,2×10', []],
+    ['包总：\n龙100\n马各50', `${LONG}×25 ${HORSE}×12.5`, []],
+    ['谢谢、辛苦\n01.02各100', '1,2×100', []],
+    ['谢谢、辛苦\r\n\r\n14、15各2米\r\n01.02各100', '14,15×2 1,2×100', []],
+    ['各位老板好\n\n01.02各100\n5/10', '1,2×100 5×10', []],
+    ['01.02各\n100', '', ['存在未处理的输入: "01.02各"', '存在未处理的输入: "100"']],
+    // As before, within one line.
+    ['123/50', '23×50', ['存在未处理的输入: "1"']],
+    ['123.50米', '23×50', ['存在未处理的输入: "1"']],
+    ['1 2 3各100', '1,2,3×100', []],
+    ['1 2各10\n3 4各20', '1,2×10 3,4×20', []],
+    ['7/12.5，5,10,15各50米', '7,12,5,5,10,15×50', []],
+    ['05/200 01.02各100', '5×200 1,2×100', []],
+  ])('%j stakes %s', async (text, expected, errors) => {
+    const result = await parse(text);
+    expect(betsOf(result.bets)).toEqual(perBet(expected));
+    expect(result.messages).toEqual(errors);
+  });
+
+  it('stakes every good line of a long paste beside one bad line, quoting only that line', { timeout: 60_000 }, async () => {
+    const good = Array.from({ length: 2000 }, () => '01.02各100');
+    const result = await parse([...good.slice(0, 1000), '1 2各0', ...good.slice(1000)].join('\n'));
+    expect(result.bets).toHaveLength(4000);
+    expect(result.bets.every((b) => (b.number === 1 || b.number === 2) && b.amount === 100)).toBe(true);
+    expect(result.messages).toEqual(['无效的金额: 0', '存在未处理的输入: "1 2各0"']);
+  });
+
+  it('keeps the figures and the debug report of the whole paste', async () => {
+    const text = '01.02各100\n谢谢\n1 2各0\n龙100';
+    const result = await parse(text, { debugMode: true });
+    expect(result.statistics).toMatchObject({ totalBets: 6, uniqueNumbers: 5, totalAmount: 300, errorCount: 1, strategiesUsed: 3 });
+    expect(result.statistics.progress).toBeCloseTo(1 - '谢谢\n1 2各0'.length / text.length);
+    expect(result.debugReport).toMatchObject({
+      originalInput: text,
+      remainingInput: '谢谢\n1 2各0',
+      strategyHistory: ['zodiac', 'macau', 'each'],
+      validationErrors: [{ field: 'input', message: '存在未处理的输入: "1 2各0"' }],
+    });
+  });
+
+  it('reports each line\'s unprocessed rest on its own in strict mode, and no bets only for the whole paste', async () => {
+    expect((await parse('谢谢\n43/200 abc', { strictMode: true })).messages).toEqual([
+      '存在未处理的输入: "谢谢"', '存在未处理的输入: "abc"',
+    ]);
+    expect((await parse('谢谢\n辛苦', { strictMode: true })).messages).toEqual([
+      '存在未处理的输入: "谢谢"', '存在未处理的输入: "辛苦"', '未能解析出任何有效的投注数据',
+    ]);
   });
 });
 

@@ -2,7 +2,7 @@
 import type { ParsedBet, ValidationError } from '../types';
 import { parserText as t } from '../strings/parser';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
-import { ParseContext } from './ParseContext';
+import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
 import type { BaseStrategy } from './strategies/BaseStrategy';
 import { causeText } from './strategies/BaseStrategy';
@@ -77,16 +77,37 @@ export class NewBetParser {
   }
 
   /**
-   * Passes over the remaining text. In each pass the applicable strategies are tried in order
-   * and the first that consumes something is taken; one that consumes nothing does not end
-   * the parse while a later one can, nor while any other strategy that can handle the text
-   * can. Only when none makes progress is the first one's result kept and the loop ended. An
-   * error a strategy already reported for the same text in an earlier pass is not reported
-   * again.
+   * Reads the text line by line, each line as if it stood alone: no strategy's test of the
+   * text, and no match, cut or rest, ever takes in another line, so one line can neither veto
+   * nor feed the reading of another. The lines' findings are then put together (see
+   * `LineMerger`); a text of one line is read in its own context.
    */
   async parseWithStrategies(context: ParseContext): Promise<void> {
+    const lines = lineTexts(context.remainingInput);
+    if (lines.length <= 1) {
+      this.parseLine(context, null);
+      return;
+    }
+    const merged = new LineMerger(this.registry.getAllStrategies());
+    const rests: LineRest[] = [];
+    for (const line of lines) {
+      const sub = context.createSubContext(line);
+      this.parseLine(sub, merged);
+      if (sub.remainingInput !== '') rests.push({ text: sub.remainingInput, processed: !sub.hasRemainingInput() });
+    }
+    merged.into(context, rests);
+  }
+
+  /**
+   * Passes over one line. In each pass the applicable strategies are tried in order and the
+   * first that consumes something is taken; one that consumes nothing does not end the parse
+   * while a later one can, nor while any other strategy that can handle the text can. Only
+   * when none makes progress is the first one's result kept and the loop ended. An error a
+   * strategy already reported for the same text in an earlier pass is not reported again.
+   */
+  private parseLine(context: ParseContext, merged: LineMerger | null): void {
     const limit = context.config.maxDepth;
-    const reported = new Map<string, number>();
+    let reported: Map<string, number> | null = null;
     let passes = 0;
     while (context.hasRemainingInput() && passes < limit) {
       const before = context.remainingInput;
@@ -95,10 +116,10 @@ export class NewBetParser {
         if (context.config.debugMode) console.log(`[NewBetParser] 没有策略可以处理剩余输入: "${before}"`);
         break;
       }
-      let accepted: { name: string; result: StrategyResult } | null = null;
-      let firstStill: { name: string; result: StrategyResult } | null = null;
+      let accepted: Pass | null = null;
+      let firstStill: Pass | null = null;
       for (const strategy of applicable) {
-        const outcome = await this.tryStrategy(strategy, context);
+        const outcome = this.tryStrategy(strategy, context);
         if (!outcome) continue;
         if (outcome.result.remainingInput.trim() !== before) {
           accepted = outcome;
@@ -109,35 +130,49 @@ export class NewBetParser {
       if (!accepted) {
         // The other strategies that can handle the text, as the fallback scan would find them.
         for (const strategy of this.registry.getOtherApplicableStrategies(context, applicable)) {
-          const outcome = await this.tryStrategy(strategy, context);
+          const outcome = this.tryStrategy(strategy, context);
           if (outcome && outcome.result.remainingInput.trim() !== before) {
             accepted = outcome;
             break;
           }
         }
       }
-      const taken = accepted ?? firstStill;
-      if (!taken) break;
-      context.addResults({ ...taken.result, errors: newErrors(taken.name, taken.result.errors, reported) }, taken.name);
+      const chosen = accepted ?? firstStill;
+      if (!chosen) break;
+      let pass = chosen;
+      if (chosen.result.errors.length > 0) {
+        reported ??= new Map();
+        pass = { name: chosen.name, result: { ...chosen.result, errors: newErrors(chosen.name, chosen.result.errors, reported) } };
+      }
+      merged?.add(passes, pass);
+      context.addResults(pass.result, pass.name);
       if (!accepted || context.remainingInput === before) break;
       passes++;
     }
-    if (passes >= limit) context.errors.push({ field: 'depth', message: t.depthReached(limit) });
+    if (passes >= limit) {
+      context.errors.push(depthError(limit));
+      merged?.depthReached(limit);
+    }
   }
 
-  private async tryStrategy(strategy: BaseStrategy, context: ParseContext): Promise<{ name: string; result: StrategyResult } | null> {
+  private tryStrategy(strategy: BaseStrategy, context: ParseContext): Pass | null {
     try {
-      const execution = await this.registry.executeStrategy(strategy.name, context);
+      const execution = this.registry.runStrategy(strategy.name, context);
       return execution.success && execution.result ? { name: strategy.name, result: execution.result } : null;
     } catch {
       return null;
     }
   }
 
+  /** The formats that can read some line of the text, each line asked on its own as the parse reads it. */
   validateInput(text: string): { isValid: boolean; supportedFormats: string[] } {
-    const context = new ParseContext(text, this.config);
-    const strategies = this.registry.getApplicableStrategies(context);
-    return { isValid: strategies.length > 0, supportedFormats: strategies.map((s) => s.description) };
+    const strategies = new Set<BaseStrategy>();
+    const whole = new ParseContext(text, this.config);
+    const lines = lineTexts(whole.originalInput);
+    for (const line of lines.length > 1 ? lines : [whole.originalInput]) {
+      for (const strategy of this.registry.getApplicableStrategies(whole.createSubContext(line))) strategies.add(strategy);
+    }
+    return { isValid: strategies.size > 0, supportedFormats: [...strategies].map((s) => s.description) };
   }
 
   aggregateBets(bets: readonly ParsedBet[]): ParsedBet[] {
@@ -171,6 +206,76 @@ export class NewBetParser {
   getStatus() {
     return this.registry.getStatus();
   }
+}
+
+/** One accepted pass of a line's loop: the strategy and what it answered. */
+interface Pass {
+  name: string;
+  result: StrategyResult;
+}
+
+const LINE_BREAKS = /[\n\r\u2028\u2029]/;
+
+/** The lines of a text that hold anything but white space. */
+function lineTexts(text: string): string[] {
+  if (!LINE_BREAKS.test(text)) return text.trim() === '' ? [] : [text];
+  return text.split(LINE_BREAKS).filter((line) => line.trim() !== '');
+}
+
+const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });
+
+/**
+ * Puts the findings of the lines together in the paste's context. A paste is read in rounds:
+ * round one is every line's first pass, round two every line's second, and so on; within a
+ * round the strategies come in priority order and each strategy's lines in line order. So a
+ * single line lists its bets in pass order, and a paste whose lines need zodiac and each
+ * lists the zodiac bets first, as one pass over the whole text would. The history names each
+ * strategy once per round it worked in. Every line that used up the pass limit says so once,
+ * after the strategies' errors; each line's rest is kept on its own, for its own error.
+ */
+class LineMerger {
+  private readonly ranks: Map<string, number>;
+  // round → rank → what that strategy found in that round, line after line. Only the bets and
+  // errors are kept, not the strategies' answers: a long paste makes hundreds of thousands.
+  private readonly rounds: Found[][] = [];
+  private readonly depthErrors: ValidationError[] = [];
+
+  constructor(byPriority: readonly BaseStrategy[]) {
+    this.ranks = new Map(byPriority.map((strategy, rank) => [strategy.name, rank]));
+  }
+
+  add(round: number, { name, result }: Pass): void {
+    const byRank = (this.rounds[round] ??= []);
+    // A strategy outside the registry ranks last.
+    const found = (byRank[this.ranks.get(name) ?? this.ranks.size] ??= { bets: [], errors: [], names: new Set() });
+    for (const bet of result.bets) found.bets.push(bet);
+    for (const error of result.errors) found.errors.push(error);
+    found.names.add(name);
+  }
+
+  depthReached(limit: number): void {
+    this.depthErrors.push(depthError(limit));
+  }
+
+  into(context: ParseContext, rests: LineRest[]): void {
+    const { parsedBets, errors, strategyHistory } = context;
+    for (const byRank of this.rounds) {
+      for (const found of byRank) {
+        if (!found) continue;
+        for (const bet of found.bets) parsedBets.push(bet);
+        for (const error of found.errors) errors.push(error);
+        strategyHistory.push(...found.names);
+      }
+    }
+    for (const error of this.depthErrors) errors.push(error);
+    context.setLineRests(rests);
+  }
+}
+
+interface Found {
+  bets: ParsedBet[];
+  errors: ValidationError[];
+  names: Set<string>;
 }
 
 /**

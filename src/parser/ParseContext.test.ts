@@ -38,6 +38,18 @@ describe('ParseContext', () => {
     expect(empty.validateResults().map((e) => e.field)).toEqual(['input', 'result']);
   });
 
+  it('names every repeat of an id among many, in order, and counts numbers once', () => {
+    const context = new ParseContext('x');
+    for (let i = 0; i < 5000; i++) context.parsedBets.push(bet(`bet_1_${i}`, (i % 60) + 1, 1));
+    // Ids that differ only away from their end, a repeat far from its first, a third copy, no id.
+    context.parsedBets.push(bet('a_x_end', 1, 1), bet('b_x_end', 1, 1), bet('bet_1_7', 1, 1), bet('', 1, 1), bet('', 1, 1), bet('bet_1_7', 1, 1));
+    expect(context.validateResults().filter((e) => e.field === 'id')).toEqual([
+      { field: 'id', message: '发现重复的投注ID: bet_1_7' },
+      { field: 'id', message: '发现重复的投注ID: bet_1_7' },
+    ]);
+    expect(context.getStatistics().uniqueNumbers).toBe(60);
+  });
+
   it('measures progress in UTF-16 code units', () => {
     const context = new ParseContext('🐲12');
     context.updateRemainingInput('12');

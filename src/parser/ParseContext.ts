@@ -12,6 +12,59 @@ export const CONTEXT_DEFAULT_CONFIG: ParserConfig = {
 // Left-over text holding a digit or a sign may be a bet the formats did not read.
 const MAY_HOLD_BET = new RegExp(`[0-9０-９${ZODIAC_SIGNS}]`);
 
+/** What one line left unread, and whether its loop marked that rest as processed. */
+export interface LineRest {
+  text: string;
+  processed: boolean;
+}
+
+/** The number of different numbers the bets stake. */
+function countDistinctNumbers(bets: readonly ParsedBet[]): number {
+  const board = new Uint8Array(50);
+  let others: Set<number> | null = null;
+  let count = 0;
+  for (const { number } of bets) {
+    if (Number.isInteger(number) && number >= 0 && number < 50) {
+      if (board[number] === 0) { board[number] = 1; count++; }
+    } else {
+      (others ??= new Set()).add(number);
+    }
+  }
+  return count + (others?.size ?? 0);
+}
+
+/**
+ * FNV-1a of a text's length and last 16 UTF-16 code units: ids differ at their end (a time
+ * and random characters), and equal hashes are told apart by comparing the ids themselves.
+ */
+function hashId(id: string): number {
+  let hash = Math.imul(0x811c9dc5 ^ id.length, 0x01000193);
+  for (let i = Math.max(0, id.length - 16); i < id.length; i++) hash = Math.imul(hash ^ id.charCodeAt(i), 0x01000193);
+  return hash >>> 0;
+}
+
+/**
+ * Places, in order, of the bets whose non-empty id an earlier bet already has. A paste of
+ * several days makes hundreds of thousands of bets; an open-addressed table of their places
+ * does this in a fraction of the time a set of the ids takes.
+ */
+function repeatedIds(bets: readonly ParsedBet[]): number[] {
+  const repeats: number[] = [];
+  let size = 16;
+  while (size < bets.length * 2) size *= 2;
+  const slots = new Int32Array(size); // place + 1, 0 for free
+  for (let at = 0; at < bets.length; at++) {
+    const id = bets[at].id;
+    if (!id) continue;
+    for (let slot = hashId(id) & (size - 1); ; slot = (slot + 1) & (size - 1)) {
+      const held = slots[slot];
+      if (held === 0) { slots[slot] = at + 1; break; }
+      if (bets[held - 1].id === id) { repeats.push(at); break; }
+    }
+  }
+  return repeats;
+}
+
 export class ParseContext {
   readonly originalInput: string;
   remainingInput: string;
@@ -19,14 +72,21 @@ export class ParseContext {
   readonly errors: ValidationError[] = [];
   readonly config: ParserConfig;
   readonly timestamp: number;
-  readonly processedInputs = new Set<string>();
+  // Made on first use: the parse makes a context per line, most of which never need it.
+  private processed: Set<string> | null = null;
   readonly strategyHistory: string[] = [];
+  /** Set when the text was read line by line: what each line left, in line order. */
+  private lineRests: LineRest[] | null = null;
 
   constructor(text: string, config: Partial<ParserConfig> = {}, timestamp: number = Date.now()) {
     this.originalInput = text.trim();
     this.remainingInput = this.originalInput;
     this.config = { ...CONTEXT_DEFAULT_CONFIG, ...config };
     this.timestamp = timestamp;
+  }
+
+  get processedInputs(): Set<string> {
+    return (this.processed ??= new Set());
   }
 
   addResults(result: StrategyResult, strategyName: string): void {
@@ -55,7 +115,7 @@ export class ParseContext {
   }
 
   hasRemainingInput(): boolean {
-    return this.remainingInput !== '' && !this.processedInputs.has(this.remainingInput);
+    return this.remainingInput !== '' && !(this.processed?.has(this.remainingInput) ?? false);
   }
 
   getAllResults(): ParsedBet[] {
@@ -81,7 +141,7 @@ export class ParseContext {
     const totalAmount = bets.reduce((sum, bet) => sum + bet.amount, 0);
     return {
       totalBets: bets.length,
-      uniqueNumbers: new Set(bets.map((bet) => bet.number)).size,
+      uniqueNumbers: countDistinctNumbers(bets),
       totalAmount,
       averageAmount: bets.length > 0 ? totalAmount / bets.length : 0,
       errorCount: this.errors.length,
@@ -92,28 +152,25 @@ export class ParseContext {
   }
 
   /**
-   * Duplicate ids, numbers outside 1..49, amounts not above 0, and left-over text: in strict
-   * mode any unprocessed rest; in every mode a rest that holds a digit or a sign, because
-   * dropping it silently would understate the exposure.
+   * Duplicate ids, numbers outside 1..49, amounts not above 0, and left-over text, one error
+   * per line that left some: in strict mode any unprocessed rest; in every mode a rest that
+   * holds a digit or a sign, because dropping it silently would understate the exposure.
    */
   validateResults(): ValidationError[] {
     const idErrors: ValidationError[] = [];
     const numberErrors: ValidationError[] = [];
     const amountErrors: ValidationError[] = [];
-    const seen = new Set<string>();
+    for (const at of repeatedIds(this.parsedBets)) idErrors.push({ field: 'id', message: t.duplicateId(this.parsedBets[at].id) });
     for (const bet of this.parsedBets) {
-      if (bet.id) {
-        if (seen.has(bet.id)) idErrors.push({ field: 'id', message: t.duplicateId(bet.id) });
-        else seen.add(bet.id);
-      }
       if (bet.number < 1 || bet.number > 49) numberErrors.push({ field: 'number', message: t.numberOutOfValidRange(bet.number) });
       if (bet.amount <= 0) amountErrors.push({ field: 'amount', message: t.amountMustBePositive(bet.amount) });
     }
     const errors = [...idErrors, ...numberErrors, ...amountErrors];
-    const rest = this.remainingInput;
-    const strictRest = this.config.strictMode && this.hasRemainingInput();
-    if (rest !== '' && (strictRest || MAY_HOLD_BET.test(rest))) {
-      errors.push({ field: 'input', message: t.unprocessedInput(rest) });
+    const rests = this.lineRests ?? [{ text: this.remainingInput, processed: !this.hasRemainingInput() }];
+    for (const { text, processed } of rests) {
+      if (text !== '' && ((this.config.strictMode && !processed) || MAY_HOLD_BET.test(text))) {
+        errors.push({ field: 'input', message: t.unprocessedInput(text) });
+      }
     }
     if (this.config.strictMode && this.parsedBets.length === 0 && this.originalInput !== '') {
       errors.push({ field: 'result', message: t.noBetsFound });
@@ -138,6 +195,16 @@ export class ParseContext {
   /** A context for part of the text, sharing this one's configuration and time. */
   createSubContext(text: string): ParseContext {
     return new ParseContext(text, this.config, this.timestamp);
+  }
+
+  /**
+   * Takes the rests of the lines this text was read as: each is reported on its own, and
+   * together, one line each, they are the remaining text.
+   */
+  setLineRests(rests: LineRest[]): void {
+    this.lineRests = rests;
+    this.remainingInput = rests.map((rest) => rest.text).filter((text) => text !== '').join('\n');
+    for (const rest of rests) if (rest.processed) this.processedInputs.add(rest.text);
   }
 
   mergeSubContext(sub: ParseContext): void {

@@ -4,7 +4,7 @@ import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from 
 import { ParseContext } from './ParseContext';
 import type { BaseStrategy } from './strategies/BaseStrategy';
 import { StrategySelector } from './StrategySelector';
-import type { StrategyConflictReport, StrategyExecutionResult, StrategyMetrics } from './types';
+import type { StrategyConflictReport, StrategyExecutionResult, StrategyMetrics, StrategyResult } from './types';
 
 interface RegistryEntry {
   strategy: BaseStrategy;
@@ -112,11 +112,29 @@ export class StrategyRegistry {
   }
 
   async executeStrategy(name: string, context: ParseContext): Promise<StrategyExecutionResult> {
+    const { success, result, error, duration } = this.runStrategy(name, context);
+    const entry = this.strategies.get(name)!;
+    const metrics: StrategyMetrics = this.batcher.getCurrentMetrics(name) ?? {
+      executionCount: entry.executionCount,
+      successCount: entry.successCount,
+      failureCount: entry.executionCount - entry.successCount,
+      averageExecutionTime: entry.totalExecutionTime / entry.executionCount,
+      lastExecutionTime: duration,
+      successRate: entry.successCount / entry.executionCount,
+    };
+    return success ? { success, result, metrics } : { success, error, metrics };
+  }
+
+  /**
+   * `executeStrategy` without the promise and the figures, its records kept all the same:
+   * the parse loop runs a strategy once or more per line.
+   */
+  runStrategy(name: string, context: ParseContext): { success: boolean; result?: StrategyResult; error?: unknown; duration: number } {
     const entry = this.strategies.get(name);
     if (!entry) throw new Error(t.notRegistered(name));
     const started = Date.now();
     let success = false;
-    let result: StrategyExecutionResult['result'];
+    let result: StrategyResult | undefined;
     let error: unknown;
     try {
       result = entry.strategy.parse(context.remainingInput, context);
@@ -131,15 +149,7 @@ export class StrategyRegistry {
     entry.executionCount += 1;
     entry.totalExecutionTime += duration;
     entry.lastExecutedAt = finished;
-    const metrics: StrategyMetrics = this.batcher.getCurrentMetrics(name) ?? {
-      executionCount: entry.executionCount,
-      successCount: entry.successCount,
-      failureCount: entry.executionCount - entry.successCount,
-      averageExecutionTime: entry.totalExecutionTime / entry.executionCount,
-      lastExecutionTime: duration,
-      successRate: entry.successCount / entry.executionCount,
-    };
-    return success ? { success, result, metrics } : { success, error, metrics };
+    return { success, result, error, duration };
   }
 
   getStrategyMetrics(name: string): StrategyMetrics | undefined {

@@ -40,6 +40,10 @@ const FEATURE_TESTS: ReadonlyArray<[string, (text: string) => boolean]> = [
 class StrategySelectorTables {
   private strategyFeatures = new Map<string, string[]>();
   private featureToStrategies = new Map<string, Set<string>>();
+  // The parse loop asks once or more per line: answers per set of features, and each
+  // feature's strategies as logged, are kept until the tables change.
+  private candidatesBySet = new Map<number, readonly string[]>();
+  private namesByFeature = new Map<string, string[]>();
 
   constructor() {
     for (const [name, features] of DEFAULT_FEATURES) this.strategyFeatures.set(name, [...features]);
@@ -51,28 +55,53 @@ class StrategySelectorTables {
     for (const [name, features] of this.strategyFeatures) {
       for (const feature of features) this.addToFeature(feature, name);
     }
+    this.changed();
+  }
+
+  private changed(): void {
+    this.candidatesBySet.clear();
+    this.namesByFeature.clear();
   }
 
   private addToFeature(feature: string, name: string): void {
     let set = this.featureToStrategies.get(feature);
     if (!set) this.featureToStrategies.set(feature, (set = new Set()));
     set.add(name);
+    this.changed();
   }
 
   extractFeatures(text: string): string[] {
     return FEATURE_TESTS.filter(([, holds]) => holds(text)).map(([feature]) => feature);
   }
 
+  private namesOf(feature: string): string[] {
+    let names = this.namesByFeature.get(feature);
+    if (!names) this.namesByFeature.set(feature, (names = [...(this.featureToStrategies.get(feature) ?? [])]));
+    return names;
+  }
+
   getCandidateStrategies(text: string, _context?: ParseContext): string[] {
     console.log(`[StrategySelector] 输入: "${text}"`);
-    const features = this.extractFeatures(text);
+    const features: string[] = [];
+    let set = 0;
+    FEATURE_TESTS.forEach(([feature, holds], bit) => {
+      if (!holds(text)) return;
+      features.push(feature);
+      set |= 1 << bit;
+    });
     console.log('[StrategySelector] 提取特征:', features);
-    const candidates = new Set<string>();
     for (const feature of features) {
-      const names = [...(this.featureToStrategies.get(feature) ?? [])];
+      const names = this.namesOf(feature);
       console.log(`[StrategySelector] 特征 ${feature} 对应策略:`, names.length > 0 ? names : '无');
-      for (const name of names) candidates.add(name);
     }
+    let candidates = this.candidatesBySet.get(set);
+    if (!candidates) this.candidatesBySet.set(set, (candidates = this.candidatesFor(features)));
+    return [...candidates];
+  }
+
+  private candidatesFor(features: readonly string[]): string[] {
+    const candidates = new Set<string>();
+    for (const feature of features) for (const name of this.namesOf(feature)) candidates.add(name);
     if (candidates.size === 0) return [...this.strategyFeatures.keys()];
     const rank = (name: string) => {
       const place = PREFERENCE.indexOf(name);
@@ -85,6 +114,7 @@ class StrategySelectorTables {
   addStrategyFeatures(name: string, features: string[]): void {
     this.strategyFeatures.set(name, [...features]);
     for (const feature of features) this.addToFeature(feature, name);
+    this.changed();
   }
 
   removeStrategyFeatures(name: string): void {
@@ -95,11 +125,13 @@ class StrategySelectorTables {
       if (set.size === 0) this.featureToStrategies.delete(feature);
     }
     this.strategyFeatures.delete(name);
+    this.changed();
   }
 
   reset(): void {
     this.strategyFeatures.clear();
     this.featureToStrategies.clear();
+    this.changed();
   }
 
   getStats(): { totalStrategies: number; totalFeatures: number; featureDistribution: Record<string, number> } {

@@ -29,7 +29,7 @@ function texts(alphabet: string[], count: number, maxLength: number, seed: numbe
   return out;
 }
 
-const listAlphabet = ['1', '2', '0', '1', '2', ' ', '\n', '\t', '\u3000', '.', '、', '/', '-', '，', '各', '各', '数', '号', '米', 'x'];
+const listAlphabet = ['1', '2', '0', '1', '2', ' ', ' ', '\n', '\t', '\u3000', '.', '、', '/', '-', '，', '各', '各', '数', '号', '米', '龙', '各数1', '各 1', 'x'];
 const hongkongAlphabet = ['1', '2', '0', '1', '、', '、', ' ', ' ', '\n', '\t', '各', '各', '数', '米', '.', 'x'];
 const macauAlphabet = ['1', '2', '0', ' ', ' ', '\n', '\t', '\u3000', '各', '各', '数', '号', '/', '米', '.', 'x'];
 const signAlphabet = ['龙', '马', '蛇', '生', '肖', '生肖', '包', '各', '各号', '数', '1', '2', '.', '米', '元', '一肖', ' ', '\n', '、', 'x'];
@@ -70,6 +70,8 @@ function allTexts(tokens: readonly string[], maxTokens: number): string[] {
 
 describe.each([
   ['each', EACH_PATTERN_SOURCE, findEachMatches, ['1', ' ', '各', '.', '/', '\n', '号', '米', '、']],
+  // Spaced lists before 各数 and what may stand before them: separators, amounts, signs.
+  ['each (spaced lists)', EACH_PATTERN_SOURCE, findEachMatches, ['1', ' ', '各数1', '各1', '龙', ',', '/', '\t', '.']],
   ['hongkong', HONGKONG_PATTERN_SOURCE, findHongkongMatches, ['1', ' ', '各', '、', '\n', '数', '米', '.']],
   ['macau', MACAU_PATTERN_SOURCE, findMacauMatches, ['1', ' ', '各', '.', '/', '1.1', '数', '\t', '\n']],
   ['yixiao', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '.', '\n', '元', 'x', ' ']],

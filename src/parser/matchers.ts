@@ -110,6 +110,38 @@ function listStart(
   return i + 1 < listEnd ? i + 1 : -1;
 }
 
+/** Whether a spaced each list may begin at the digit run starting at j (the pattern's look-behind). */
+function spacedListMayStart(text: string, j: number): boolean {
+  if (j === 0) return true;
+  const before = text.charCodeAt(j - 1);
+  if (EACH_SEPARATORS.has(before) || isSignCode(before)) return false;
+  let h = j;
+  while (h > 0 && isHorizontalSpace(text.charCodeAt(h - 1))) h--;
+  return h === 0 || !AMOUNT_LEADS.has(text.charCodeAt(h - 1));
+}
+
+/**
+ * Leftmost start, no earlier than `from`, of two or more numbers with only horizontal white
+ * space between them that end at `listEnd`; -1 when there is none.
+ */
+function spacedListStart(text: string, from: number, listEnd: number): number {
+  if (!isDigit(text.charCodeAt(listEnd - 1))) return -1;
+  let start = -1;
+  let numbers = 0;
+  for (let i = listEnd; ; ) {
+    let j = i;
+    while (j > 0 && isDigit(text.charCodeAt(j - 1))) j--;
+    if (j < from) break;
+    numbers++;
+    if (numbers >= 2 && spacedListMayStart(text, j)) start = j;
+    let h = j;
+    while (h > 0 && isHorizontalSpace(text.charCodeAt(h - 1))) h--;
+    if (h === j || h === 0 || !isDigit(text.charCodeAt(h - 1))) break;
+    i = h;
+  }
+  return start;
+}
+
 /** Matches of EACH_PATTERN_SOURCE; group 1 the list, group 2 the amount. */
 export function findEachMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
@@ -120,7 +152,8 @@ export function findEachMatches(text: string, firstOnly = false): TextMatch[] {
     if (!tail) continue;
     let w = k;
     while (w > from && isWhiteSpace(text.charCodeAt(w - 1))) w--;
-    let start = w > from ? listStart(text, from, w, isEachListChar) : -1;
+    let start = w > from && !isDigit(text.charCodeAt(k + 1)) ? spacedListStart(text, from, w) : -1;
+    if (start < 0) start = w > from ? listStart(text, from, w, isEachListChar) : -1;
     let listEnd = w;
     if (start < 0) {
       // The list is a single horizontal space inside the white space before 各.
@@ -234,24 +267,16 @@ export function hasMacauShape(text: string): boolean {
 /**
  * The shape that makes "each" leave a text to macau: on one line, two or more numbers with
  * only white space between them, a space (U+0020) among it as macau requires, standing
- * before 各 (white space before 各 is not part of a list) where an each amount follows.
- * "each" would read only the last of those numbers. Lists that macau would pass over (tabs
- * alone) do not block "each".
+ * before 各 (white space before 各 is not part of a list) with the amount directly after it,
+ * as macau reads it. Lists that macau would pass over (tabs alone) do not block "each", nor
+ * do lists before 各数, 各号 or 各 and white space, which "each" reads whole.
  */
 export const EACH_REFUSAL_SHAPE_SOURCE =
-  `(?<![0-9${H}])(?=[0-9${H}]* )[0-9${H}]*\\d[${H}]+\\d+[${H}]*各\\s*(?:数|号)?\\s*\\d`;
-
-/** `\s*(?:数|号)?\s*\d` at i: the amount of an each bet follows. */
-function eachAmountFollows(text: string, i: number): boolean {
-  i = skipWhiteSpace(text, i);
-  const code = text.charCodeAt(i);
-  if (code === C_SHU || code === C_HAO) i = skipWhiteSpace(text, i + 1);
-  return isDigit(text.charCodeAt(i));
-}
+  `(?<![0-9${H}])(?=[0-9${H}]* )[0-9${H}]*\\d[${H}]+\\d+[${H}]*各\\d`;
 
 export function hasMacauListBeforeEach(text: string): boolean {
   for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', k + 1)) {
-    if (!eachAmountFollows(text, k + 1)) continue;
+    if (!isDigit(text.charCodeAt(k + 1))) continue;
     let numbers = 0;
     let space = false;
     for (let i = k - 1; i >= 0; i--) {

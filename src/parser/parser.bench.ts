@@ -7,7 +7,7 @@ import { isolatedParser } from './testing/stakes';
 
 const parser = isolatedParser();
 const paste = realisticPaste(10_000);
-const pasteLines = paste.split('\n').length;
+const tenDays = realisticPaste(100_000);
 
 async function quietly<T>(run: () => Promise<T>): Promise<T> {
   const log = console.log;
@@ -34,10 +34,13 @@ const report = (line: string) => process.stdout.write(`${line}\n`);
 
 describe('parser speed', async () => {
   await medianMs(() => parser.parseBets(paste), 3); // warm-up
-  const pasteMs = await medianMs(() => parser.parseBets(paste), 9);
-  const result = await quietly(() => parser.parseBets(paste));
-  report(`[bench] mixed paste: ${pasteLines} lines, ${paste.length} chars, ${result.bets.length} bets, ${result.errors.length} errors: `
-    + `${pasteMs.toFixed(1)} ms (goal < 300 ms), ${Math.round(pasteLines / (pasteMs / 1000))} lines/s`);
+  for (const [name, text, rounds, goal] of [['mixed paste', paste, 9, 300], ['ten days of pastes', tenDays, 3, 1500]] as const) {
+    const ms = await medianMs(() => parser.parseBets(text), rounds);
+    const result = await quietly(() => parser.parseBets(text));
+    const lines = text.split('\n').length;
+    report(`[bench] ${name}: ${lines} lines, ${text.length} chars, ${result.bets.length} bets, ${result.errors.length} errors: `
+      + `${ms.toFixed(1)} ms (goal < ${goal} ms), ${Math.round(lines / (ms / 1000))} lines/s`);
+  }
   for (const { name, text } of PATHOLOGICAL_INPUTS) {
     const ms = await medianMs(() => parser.parseBets(text), 5);
     report(`[bench] ${name} (${text.length} chars): ${ms.toFixed(2)} ms (goal < 100 ms)`);
@@ -46,6 +49,9 @@ describe('parser speed', async () => {
   bench('mixed paste of 10,000 lines', async () => {
     await quietly(() => parser.parseBets(paste));
   }, { iterations: 5, time: 0 });
+  bench('mixed paste of 100,000 lines', async () => {
+    await quietly(() => parser.parseBets(tenDays));
+  }, { iterations: 2, time: 0 });
   for (const { name, text } of PATHOLOGICAL_INPUTS) {
     bench(name, async () => {
       await quietly(() => parser.parseBets(text));

@@ -1,5 +1,5 @@
 // Pattern texts of the number-list formats, kept apart so the cache and the builder share them.
-import { HORIZONTAL_SPACE_CLASS as H } from './textClasses';
+import { HORIZONTAL_SPACE_CLASS as H, SIGN_CLASS } from './textClasses';
 
 export const PATTERN_FRAGMENTS = {
   integer: '\\d+',
@@ -21,9 +21,16 @@ export type PatternFragment = keyof typeof PATTERN_FRAGMENTS;
 // before could be read as the list's first number.
 const NO_SPACE_ONLY_GAP = `(?!\\d[${H}]+\\d)`;
 
+// Before 各数, 各号 or 各 and white space, which macau does not read, numbers with only
+// horizontal white space between them are one each list. It never begins right after a
+// separator or a decimal point, nor inside the amount of a bet before it (after 各, 数, 号 or
+// "/", white space between, or directly after a sign), so that amount never becomes a number.
+const SPACED_LIST =
+  `(?<![\\d.,，、\\-/]|[各数号/][${H}]*|${SIGN_CLASS})\\d+(?:[${H}]+\\d+)+(?=\\s*各(?!\\d))`;
+
 /** Group 1 the list, group 2 the amount. */
 export const EACH_PATTERN_SOURCE =
-  `((?:${NO_SPACE_ONLY_GAP}[\\d${H}.,，、\\-/])+?)\\s*各\\s*(?:数|号)?\\s*(\\d+(?:\\.\\d+)?)\\s*(?:米)?`;
+  `((?:${NO_SPACE_ONLY_GAP}[\\d${H}.,，、\\-/])+?|${SPACED_LIST})\\s*各\\s*(?:数|号)?\\s*(\\d+(?:\\.\\d+)?)\\s*(?:米)?`;
 
 /** Group 1 the list (some digit next to a 、), group 2 the amount; nothing around 各. */
 export const HONGKONG_PATTERN_SOURCE =

@@ -25,6 +25,15 @@ describe('each', () => {
     ['01.02各0.00', '', ['无效的金额: 0.00'], '01.02各0.00'],
     ['..各100', '', ['未能从 ".." 中提取到有效号码'], '..各100'],
     ['60.2各5', '2×5', ['无效的号码: 60 (有效范围: 1-49)'], ''],
+    // A spaced list before 各数, 各号 or 各 and white space is one list; an amount before it is not part of it.
+    ['1 2各数10', '1,2×10', [], ''],
+    ['1 2 3 各 100', '1,2,3×100', [], ''],
+    ['1.2各100 3各数50', '1,2×100 3×50', [], ''],
+    ['5/100 3 4各数50', '3,4×50', [], '5/100'],
+    ['5/10.5 3 4各号20', '3,4×20', [], '5/10.5'],
+    ['龙100 3 4各数5', '3,4×5', [], '龙100'],
+    ['马各 100 3 4各数5', '3,4×5', [], '马各 100'],
+    ['1,2 3各数5', '3×5', [], '1,2'],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(each, text);
     expect(result.stakes).toBe(stakes);
@@ -41,11 +50,13 @@ describe('each', () => {
     ['01.02各100\n03.04各50', true],
     ['01.02各100米\n03.04各50', true],
     ['05/200\n01.02各100', true],
-    // A macau list, whatever follows 各: "each" would read only its last number.
+    // A macau list, with the amount directly after 各: "each" would read only its last number.
     ['1 2 各100', false],
-    ['1 2 3 各 100', false],
-    ['1 2 3各数100', false],
-    ['1 2 3各号100', false],
+    ['1 2各数10 3 4各20', false],
+    // Macau does not read these lists; "each" reads them whole.
+    ['1 2 3 各 100', true],
+    ['1 2 3各数100', true],
+    ['1 2 3各号100', true],
     ['03\t04各50', true],
     ['1 \t2各50', false],
     ['43/200', false],

@@ -1,0 +1,95 @@
+import { describe, expect, it, vi } from 'vitest';
+
+// The selector writes every input to the console on every pass.
+vi.hoisted(() => {
+  vi.spyOn(console, 'log').mockImplementation(() => {});
+});
+
+import type { ParsedBet } from '../types';
+import { isolatedParser, messages } from './testing/stakes';
+
+// A small seeded generator, so a failing paste can be replayed from its seed.
+function random(seed: number) {
+  let state = seed;
+  const next = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const int = (from: number, to: number) => from + Math.floor(next() * (to - from + 1));
+  const pick = <T,>(items: readonly T[]): T => items[Math.floor(next() * items.length)];
+  return { next, int, pick };
+}
+
+type Random = ReturnType<typeof random>;
+
+const SIGNS = Array.from('鼠牛虎兔龙蛇马羊猴鸡狗猪');
+
+// Mostly valid numbers and amounts, now and then one that must be refused.
+const number = (r: Random) => {
+  const n = r.next() < 0.05 ? r.pick([0, 50, 60]) : r.int(1, 49);
+  return r.next() < 0.5 && n < 10 ? `0${n}` : String(n);
+};
+const amount = (r: Random) => {
+  if (r.next() < 0.04) return '0';
+  const whole = String(r.pick([1, 2, 5, 10, 20, 50, 100, 150, 200, 448, 1500, 2000]));
+  return r.next() < 0.3 ? `${whole}.${r.int(1, 9)}` : whole;
+};
+const numbers = (r: Random, min: number) => Array.from({ length: r.int(min, 4) }, () => number(r));
+const unit = (r: Random, units: readonly string[]) => (r.next() < 0.4 ? r.pick(units) : '');
+const signs = (r: Random) => Array.from({ length: r.int(1, 3) }, () => r.pick(SIGNS)).join('');
+
+// One bet of every format, with the variants each format allows.
+const BETS: ReadonlyArray<(r: Random) => string> = [
+  (r) => `${numbers(r, 1).join(r.pick(['.', ',', '，', '-', '/']))}各${r.pick(['', '', '数', '号', ' '])}${amount(r)}${unit(r, ['米'])}`,
+  (r) => `${numbers(r, 2).join(' ')}${r.pick(['各数', '各号', '各 '])}${amount(r)}${unit(r, ['米'])}`,
+  (r) => `${number(r)}/${amount(r)}${unit(r, ['米', '元'])}`,
+  (r) => `${number(r)}.${amount(r)}米`,
+  (r) => `${numbers(r, 2).join('、')}各${amount(r)}${unit(r, ['米', '元'])}`,
+  (r) => `${numbers(r, 2).join(' ')}各${amount(r)}${unit(r, ['米'])}`,
+  (r) => `生肖${r.pick(SIGNS)}${r.pick(['各', ''])}${amount(r)}${unit(r, ['米'])}`,
+  (r) => `${r.pick(SIGNS)}${amount(r)}`,
+  (r) => `${Array.from({ length: r.int(1, 3) }, () => r.pick(SIGNS)).join(r.pick(['、', '']))}各${amount(r)}`,
+  (r) => `包${signs(r)}${r.pick(['', '各'])}${amount(r)}${unit(r, ['元', '米'])}`,
+  (r) => `${r.pick(['包', ''])}${signs(r)}各号${amount(r)}${unit(r, ['元', '米'])}`,
+  (r) => `${signs(r)}${amount(r)}${unit(r, ['元', '米'])}一肖`,
+];
+
+// Lines that carry no bet, some of them with the characters that once vetoed whole formats.
+const WORDS = [
+  '各位老板好', '谢谢、辛苦', '包总：', '张三：', '李四', '小龙', '马会', '（备注）谢谢老板', '谢谢', '老板，各位好', 'abc',
+];
+
+function line(r: Random): string {
+  const roll = r.next();
+  if (roll < 0.15) return r.pick(WORDS);
+  if (roll < 0.2) return r.pick(['', ' ', '\t']);
+  const bet = r.pick(BETS)(r);
+  if (roll < 0.35) return `${r.pick(WORDS)} ${bet}`;
+  if (roll < 0.5) return `${bet} ${r.pick(BETS)(r)}`;
+  return bet;
+}
+
+function paste(r: Random): { text: string; lines: string[] } {
+  const lines = Array.from({ length: r.int(1, 8) }, () => line(r));
+  let text = lines[0];
+  for (const next of lines.slice(1)) text += r.pick(['\n', '\r\n', '\n\n', '\r\n\r\n', '\n \n']) + next;
+  return { text, lines };
+}
+
+const perBet = (bets: readonly ParsedBet[]) => bets.map((b) => `${b.number}×${b.amount}`).sort();
+
+describe('a paste is the sum of its lines', () => {
+  it('stakes what its lines stake alone, and reports only their errors', { timeout: 120_000 }, async () => {
+    const parser = isolatedParser();
+    const r = random(20261216);
+    const formats = new Set<string>();
+    for (let n = 0; n < 3000; n++) {
+      const { text, lines } = paste(r);
+      const whole = await parser.parseBets(text);
+      const alone = await Promise.all(lines.map((l) => parser.parseBets(l)));
+      const label = JSON.stringify(text);
+      expect(perBet(whole.bets), label).toEqual(perBet(alone.flatMap((result) => result.bets)));
+      expect(messages(whole.errors).sort(), label).toEqual(alone.flatMap((result) => messages(result.errors)).sort());
+      for (const bet of whole.bets) formats.add(bet.type);
+    }
+    // The generator reaches every format.
+    expect([...formats].sort()).toEqual(parser.getRegisteredStrategies().map((s) => s.name).sort());
+  });
+});
