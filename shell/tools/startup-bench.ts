@@ -93,10 +93,10 @@ const firstShown = (marker: string) => `new Promise((ok) => {
   const shown = () => !!document.body && document.body.innerText.includes(${JSON.stringify(marker)});
   if (shown()) {
     const paint = performance.getEntriesByName('first-contentful-paint')[0];
-    ok({ at: paint ? performance.timeOrigin + paint.startTime : Date.now(), early: true });
+    ok({ at: paint ? performance.timeOrigin + paint.startTime : Date.now(), early: true, origin: performance.timeOrigin });
     return;
   }
-  const tick = () => (shown() ? ok({ at: Date.now(), early: false }) : requestAnimationFrame(tick));
+  const tick = () => (shown() ? ok({ at: Date.now(), early: false, origin: performance.timeOrigin }) : requestAnimationFrame(tick));
   requestAnimationFrame(tick);
 })`;
 
@@ -104,6 +104,7 @@ interface Started {
   app: App;
   page: Page;
   ms: number;
+  navigationMs: number; // process start to the page's navigation start
   early: boolean;
 }
 
@@ -113,8 +114,8 @@ async function start(display: Display, program: Program, dataHome: string): Prom
   const page = await connect(app);
   for (;;) {
     try {
-      const shown = await page.evaluate<{ at: number; early: boolean }>(firstShown(program.marker));
-      return { app, page, ms: shown.at - before, early: shown.early };
+      const shown = await page.evaluate<{ at: number; early: boolean; origin: number }>(firstShown(program.marker));
+      return { app, page, ms: shown.at - before, navigationMs: shown.origin - before, early: shown.early };
     } catch (e) {
       // The first document the target holds can give way to the page while we wait on it.
       if (!String(e).includes('context was destroyed') || !app.alive()) throw e;
@@ -180,6 +181,7 @@ async function enterDay(page: Page, text: string): Promise<void> {
 interface Figures {
   startMs: number;
   startRuns: number[];
+  navigationMs: number;
   early: number;
   emptyMB: number;
   emptyAnonMB: number;
@@ -190,6 +192,7 @@ interface Figures {
 
 interface Sample {
   ms: number;
+  navigationMs: number;
   early: boolean;
   mb: number;
   anonMB: number;
@@ -202,13 +205,14 @@ async function sample(display: Display, program: Program, dataHome: string): Pro
   await sleep(SETTLE_MS);
   const pss = pssMB(s.app.proc.pid!);
   await stop(s);
-  return { ms: s.ms, early: s.early, ...pss };
+  return { ms: s.ms, navigationMs: s.navigationMs, early: s.early, ...pss };
 }
 
 function figuresOf(samples: Sample[]): Figures {
   return {
     startMs: median(samples.map((x) => x.ms)),
     startRuns: samples.map((x) => x.ms),
+    navigationMs: median(samples.map((x) => x.navigationMs)),
     early: samples.filter((x) => x.early).length,
     emptyMB: median(samples.map((x) => x.mb)),
     emptyAnonMB: median(samples.map((x) => x.anonMB)),
@@ -262,6 +266,7 @@ it('start-up and memory against the bare window', { timeout: 900_000 }, async ()
     row(['anon part', '', `${mb(program.emptyAnonMB)} / ${mb(bare.emptyAnonMB)}`, `${mb(program.dayAnonMB ?? 0)}`]),
     `runs: program ${program.startRuns.map(s).join(', ')} (${program.processes} processes); ` +
       `bare window ${bare.startRuns.map(s).join(', ')} (${bare.processes} processes)`,
+    `of which the engine and shell before the page's navigation: program ${s(program.navigationMs)}, bare window ${s(bare.navigationMs)}`,
     `first paint taken from the paint timing (marker already shown on connecting): program ${program.early}/${RUNS}, bare window ${bare.early}/${RUNS}`,
   ];
   process.stdout.write(`\n${lines.join('\n')}\n\n`);
