@@ -18,7 +18,7 @@ test: setup
 	@./scripts/test-all.sh
 
 bench: setup
-	npx vitest bench --run
+	@./scripts/bench.sh
 
 dev: setup
 	npx vite --host 127.0.0.1

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/base64.h"
 #include "support/test_support.h"
 
@@ -75,9 +77,31 @@ TEST_F(Minisign, EveryMalformedSignatureNamesTheSignature) {
 }
 
 TEST_F(Minisign, ReadsThePublicKeySettingAndItsKeyId) {
+  // The id is compared as bytes with what the key's own signatures carry, never with the text the
+  // tool prints in its comment: that text drops leading zeros, so it differs for some random keys.
   const std::string file = keys->publicKeyFile();
-  EXPECT_NE(file.find(minisign::keyIdText(key.keyId)), std::string::npos);  // minisign prints the id in the comment
+  const auto fromFile = minisign::parsePublicKeyFile(file);
+  ASSERT_TRUE(fromFile.ok()) << fromFile.error();
+  EXPECT_EQ(fromFile->keyId, key.keyId);
+  EXPECT_EQ(fromFile->key, key.key);
+  const std::string sig = keys->sign(data);
+  const auto lineStart = sig.find('\n') + 1;
+  const auto raw = *base64::decodeStrict(sig.substr(lineStart, sig.find('\n', lineStart) - lineStart));
+  EXPECT_EQ(raw.substr(2, 8), std::string(key.keyId.begin(), key.keyId.end()));
   EXPECT_EQ(base64::encode(file).size() % 4, 0u);
+}
+
+TEST(MinisignKeyId, IsShownAsSixteenHexDigitsReadLittleEndianWithLeadingZeros) {
+  const struct {
+    std::array<std::uint8_t, 8> id;
+    const char* text;
+  } cases[] = {
+      {{0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE}, "FEDCBA9876543210"},
+      {{0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01}, "0123456789ABCDEF"},
+      {{0x01, 0, 0, 0, 0, 0, 0, 0}, "0000000000000001"},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, "0000000000000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(minisign::keyIdText(c.id), c.text);
 }
 
 TEST(MinisignKey, RefusesMissingOrMalformedKeys) {

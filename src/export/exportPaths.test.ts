@@ -1,11 +1,12 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell } from '../../tests/fake-shell';
 import type { FakeShellHandle } from '../../tests/fake-shell';
 import { adjustment, bet } from '../../tests/unit/book/records';
 import { readBack } from '../../tests/unit/book/workbook';
 import { analyzeProfitLoss } from '../analysis/profitLoss';
+import { ExcelExporter } from './excelExporter';
 import { ExportThrottle, exportInBrowser, exportToDesktop } from './exportPaths';
 import { platformService } from '../services';
 import { decideDesktopExport, useExcelExport } from './useExcelExport';
@@ -13,6 +14,8 @@ import { decideDesktopExport, useExcelExport } from './useExcelExport';
 const NOW = Date.parse('2025-01-31T01:30:00.000Z');
 const FILE = '庄家盈亏分析_20250131T013000.xlsx';
 const result = analyzeProfitLoss([bet(5, 100), bet(12, 50)], 48, [adjustment(12, 10)]);
+
+beforeAll(() => ExcelExporter.load());
 
 let shell: FakeShellHandle | undefined;
 let consoleError: ReturnType<typeof vi.spyOn>;

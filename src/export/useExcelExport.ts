@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { AnalysisResult } from '../analysis/types';
 import { platformService } from '../services';
+import { ExcelExporter } from './excelExporter';
 import { ExportThrottle, exportInBrowser, exportToDesktop, readShellFlag } from './exportPaths';
 
 export type ExportToExcel = (result: AnalysisResult, baseName?: string) => Promise<void>;
@@ -11,7 +12,10 @@ export interface ExcelExportHook {
 }
 
 export function useWebExcelExport(): ExcelExportHook {
-  const exportToExcel = useCallback<ExportToExcel>(async (result, baseName) => exportInBrowser(result, baseName), []);
+  const exportToExcel = useCallback<ExportToExcel>(async (result, baseName) => {
+    await ExcelExporter.load();
+    exportInBrowser(result, baseName);
+  }, []);
   return { exportToExcel, isExporting: false };
 }
 
@@ -20,6 +24,7 @@ export function useDesktopExcelExport(): ExcelExportHook {
   const exportToExcel = useCallback<ExportToExcel>(async (result, baseName) => {
     setExporting(true);
     try {
+      await ExcelExporter.load();
       await exportToDesktop(result, baseName);
     } finally {
       setExporting(false);

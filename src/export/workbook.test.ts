@@ -6,6 +6,8 @@ import { ExcelExporter } from './excelExporter';
 import { percent } from './workbookRows';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 
+await ExcelExporter.load();
+
 function workbookOf(bets: ParsedBet[], odds = 48, adjustments: AdjustmentRecord[] = []) {
   return readBack(ExcelExporter.toBytes(ExcelExporter.createWorkbook(analyzeProfitLoss(bets, odds, adjustments))));
 }

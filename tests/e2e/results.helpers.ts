@@ -1,6 +1,6 @@
 // Small actions on the results side, shared by the results page tests.
 import { expect, type Locator, type Page } from '@playwright/test';
-import { button } from './support';
+import { button, freezeClock } from './support';
 
 export const results = (page: Page): Locator => page.getByTestId('results-section');
 export const table = (page: Page): Locator => page.getByTestId('profit-loss-table');
@@ -46,8 +46,8 @@ export async function placeRowAt(page: Page, n: number, clientY: number): Promis
   });
 }
 
-/** Stops the page clock a little ahead of now; afterwards only runFor moves page time. */
-export async function pauseClock(page: Page): Promise<void> {
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 250);
-}
+/**
+ * Stops the page clock a little ahead of now; afterwards only runFor moves page time. A fixed
+ * margin is in the past whenever the machine is slower than it between reading and stopping.
+ */
+export const pauseClock = freezeClock;

@@ -25,7 +25,8 @@ struct PublicKey {
 // Verifies `data` against the text of a .minisig file. Every failure text names the signature.
 [[nodiscard]] Status verify(const PublicKey& key, std::string_view signatureFileText, std::string_view data);
 
-// Key ids are shown as minisign shows them: 16 upper-case hex digits, the id read little-endian.
+// Key ids are shown as 16 upper-case hex digits, the id read little-endian, leading zeros kept
+// (the minisign tool itself drops them).
 [[nodiscard]] std::string keyIdText(const std::array<std::uint8_t, 8>& keyId);
 
 }  // namespace zembrola::minisign

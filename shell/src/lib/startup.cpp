@@ -25,6 +25,7 @@
 #include "core/contract.h"
 #include "core/dispatcher.h"
 #include "core/shell_services.h"
+#include "lib/app_profile.h"
 #include "lib/bridge.h"
 #include "lib/page_scripts.h"
 #include "lib/qt_app_handle.h"
@@ -118,13 +119,9 @@ class Shell {
     registerShellServices(services_);
     registerNativeCommands(commands_, services_);
 
-    profile_ = new QWebEngineProfile(QStringLiteral("zembrola"), qApp);
-    profile_->setPersistentStoragePath(QDir(dataDir).filePath("profile"));
-    profile_->setCachePath(QDir(dataDir).filePath("cache"));
+    profile_ = createAppProfile(dataDir, context_.assets, qApp);
     profile_->setHttpUserAgent(profile_->httpUserAgent() + " " + QString::fromStdString(contractMarker("userAgentMarker")) +
                                "/" + QString::fromStdString(context_.metadata.version));
-    profile_->installUrlSchemeHandler(QByteArray::fromStdString(contractOriginScheme()),
-                                      new AssetSchemeHandler(context_.assets, profile_));
     scriptSource_ = pageScriptSource();
   }
 

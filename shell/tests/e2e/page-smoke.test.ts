@@ -1,7 +1,7 @@
 // The page itself in the real window: the program's own engine (not the page tests' browser)
 // parses pasted bets, previews and confirms them, and stores the day's record.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, Display, Page, waitFor } from './support/harness';
+import { App, Display, Page, clickButtonExpression, waitFor } from './support/harness';
 
 // A busy machine may be slow to draw; waiting long costs nothing when it is fast.
 const LONG = 90_000;
@@ -35,16 +35,7 @@ describe('the page in the program window', () => {
     `(() => { const el = document.querySelector(${JSON.stringify(selector)}); return el ? el.textContent.trim() : null; })()`;
 
   // Clicks the enabled button whose text holds `label`; answers whether one was there.
-  const clickButton = (label: string) =>
-    until<boolean>(
-      `the button ${label}`,
-      `(() => {
-        const b = [...document.querySelectorAll('button')].find((x) => x.textContent.includes(${JSON.stringify(label)}) && !x.disabled);
-        if (!b) return false;
-        b.click();
-        return true;
-      })()`,
-    );
+  const clickButton = (label: string) => until<boolean>(`the button ${label}`, clickButtonExpression(label));
 
   it('previews and confirms pasted bets, shows them on the board and the table, and stores the day', { timeout: 300_000 }, async () => {
     const text = '43/200\n01.02各100';

@@ -5,7 +5,7 @@ import type { AdjustmentRecord, ParsedBet } from '../../types';
 import { formatCurrency } from '../../parser';
 import { resultsText } from '../../strings';
 import { Button } from '../ui/button';
-import { ProfitLossChart } from '../Charts/ProfitLossChart';
+import { ProfitLossChart } from '../Charts/LazyProfitLossChart';
 import { ProfitLossTable } from './ProfitLossTable';
 import { SummaryCards } from './SummaryCards';
 import { moneyText } from './money';

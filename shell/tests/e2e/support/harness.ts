@@ -34,6 +34,14 @@ export async function waitFor<T>(what: string, probe: () => Promise<T | undefine
   throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ''}`);
 }
 
+// An expression that clicks the enabled button whose text holds `label`; it answers whether one was there.
+export const clickButtonExpression = (label: string) => `(() => {
+  const b = [...document.querySelectorAll('button')].find((x) => x.textContent.includes(${JSON.stringify(label)}) && !x.disabled);
+  if (!b) return false;
+  b.click();
+  return true;
+})()`;
+
 export function freePort(): Promise<number> {
   return new Promise((ok, fail) => {
     const s = createServer();

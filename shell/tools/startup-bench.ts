@@ -1,0 +1,273 @@
+// Start-up and memory of the real program against a bare window on the same engine, profile and
+// scheme: time from process start to the page's first card, and the PSS of the program with all
+// its engine processes on an empty day and after a 10,000-line day. Prints figures, asserts none.
+// Run by `make bench` (scripts/bench.sh); ZEMBROLA_BIN and ZEMBROLA_BARE_BIN choose the programs.
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { afterAll, beforeAll, it } from 'vitest';
+import { workspaceText } from '../../src/strings';
+import { App, BIN, Display, Page, clickButtonExpression, sleep } from '../tests/e2e/support/harness';
+
+const BARE_BIN = process.env.ZEMBROLA_BARE_BIN ?? resolve(BIN, '..', 'zembrola-bare-window');
+const RUNS = 5;
+const LINES = 10_000;
+// Memory is read once the engine has settled after the first paint.
+const SETTLE_MS = 3_000;
+const WAIT_MS = 120_000;
+
+interface Program {
+  name: string;
+  bin: string;
+  marker: string; // text whose first showing ends the start-up
+}
+
+const PROGRAM: Program = { name: 'program', bin: BIN, marker: workspaceText.page.cardInput };
+const BARE: Program = { name: 'bare window', bin: BARE_BIN, marker: 'blank' };
+
+const median = (values: number[]) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+// The process and every descendant, from the parent links in /proc.
+function processTree(root: number): number[] {
+  const children = new Map<number, number[]>();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      // the process ended while the table was read
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; i++) tree.push(...(children.get(tree[i]) ?? []));
+  return tree;
+}
+
+// PSS summed over the tree, in MB, with its anonymous part: the file part is shared with every
+// other process that maps the same libraries, so it moves with what else runs on the machine.
+function pssMB(root: number): { mb: number; anonMB: number; processes: number } {
+  let kb = 0;
+  let anonKb = 0;
+  const tree = processTree(root);
+  for (const pid of tree) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      kb += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+      anonKb += Number(/^Pss_Anon:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+    } catch {
+      // gone
+    }
+  }
+  return { mb: kb / 1024, anonMB: anonKb / 1024, processes: tree.length };
+}
+
+async function connect(app: App): Promise<Page> {
+  const end = Date.now() + WAIT_MS;
+  while (Date.now() < end) {
+    if (!app.alive()) throw new Error(`program ended early: ${app.stderr}`);
+    try {
+      const list = (await (await fetch(`http://127.0.0.1:${app.port}/json/list`)).json()) as {
+        type: string;
+        url: string;
+        webSocketDebuggerUrl: string;
+      }[];
+      const target = list.find((t) => t.type === 'page' && t.url.startsWith('zembrola://app/'));
+      if (target) return await Page.connect(target.webSocketDebuggerUrl);
+    } catch {
+      // the debugging endpoint is not up yet
+    }
+    await sleep(10);
+  }
+  throw new Error('no page target');
+}
+
+// The wall-clock time the marker text was first drawn: the frame it showed in, or, when it was
+// already there on connecting, the page's first contentful paint.
+const firstShown = (marker: string) => `new Promise((ok) => {
+  const shown = () => !!document.body && document.body.innerText.includes(${JSON.stringify(marker)});
+  if (shown()) {
+    const paint = performance.getEntriesByName('first-contentful-paint')[0];
+    ok({ at: paint ? performance.timeOrigin + paint.startTime : Date.now(), early: true, origin: performance.timeOrigin });
+    return;
+  }
+  const tick = () => (shown() ? ok({ at: Date.now(), early: false, origin: performance.timeOrigin }) : requestAnimationFrame(tick));
+  requestAnimationFrame(tick);
+})`;
+
+interface Started {
+  app: App;
+  page: Page;
+  ms: number;
+  navigationMs: number; // process start to the page's navigation start
+  early: boolean;
+}
+
+async function start(display: Display, program: Program, dataHome: string): Promise<Started> {
+  const before = Date.now();
+  const app = await App.start({ display, dataHome, bin: program.bin });
+  const page = await connect(app);
+  for (;;) {
+    try {
+      const shown = await page.evaluate<{ at: number; early: boolean; origin: number }>(firstShown(program.marker));
+      return { app, page, ms: shown.at - before, navigationMs: shown.origin - before, early: shown.early };
+    } catch (e) {
+      // The first document the target holds can give way to the page while we wait on it.
+      if (!String(e).includes('context was destroyed') || !app.alive()) throw e;
+    }
+  }
+}
+
+async function stop(s: Started): Promise<void> {
+  const tree = processTree(s.app.proc.pid!);
+  s.page.close();
+  await s.app.stop();
+  for (const pid of tree.slice(1)) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
+  }
+}
+
+// A fixed day of bet lines in the forms the entry accepts, the same every run.
+function dayOfLines(count: number): string {
+  const signs = Array.from('鼠牛虎兔龙蛇马羊猴鸡狗猪');
+  const two = (n: number) => String(n).padStart(2, '0');
+  const lines: string[] = [];
+  for (let i = 0; i < count; i++) {
+    const n = (i % 49) + 1;
+    const amount = 10 * ((i % 9) + 1);
+    if (i % 3 === 0) lines.push(`${two(n)}/${amount}`);
+    else if (i % 3 === 1) lines.push(`${two(n)}.${two(((n + 16) % 49) + 1)}.${two(((n + 32) % 49) + 1)}各${amount}`);
+    else lines.push(`生肖${signs[i % 12]}各${amount}`);
+  }
+  return lines.join('\n');
+}
+
+// Enters the day through the text area and the preview and confirm buttons, as a person would.
+async function enterDay(page: Page, text: string): Promise<void> {
+  const t = workspaceText.input;
+  const until = async (what: string, expression: string) => {
+    const end = Date.now() + WAIT_MS;
+    while (Date.now() < end) {
+      if (await page.evaluate<boolean>(expression)) return;
+      await sleep(100);
+    }
+    throw new Error(`timed out waiting for ${what}`);
+  };
+  const click = (label: string) => until(label, clickButtonExpression(label));
+  await until(
+    'the text area',
+    `(() => {
+      const area = document.querySelector('textarea[placeholder=${JSON.stringify(t.placeholder)}]');
+      if (!area) return false;
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(area, ${JSON.stringify(text)});
+      area.dispatchEvent(new Event('input', { bubbles: true }));
+      return true;
+    })()`,
+  );
+  await click(t.preview);
+  await click(t.confirm);
+  await until('the saved day', `![...document.querySelectorAll('button')].some((b) => b.textContent.includes(${JSON.stringify(t.confirm)}))`);
+}
+
+interface Figures {
+  startMs: number;
+  startRuns: number[];
+  navigationMs: number;
+  early: number;
+  emptyMB: number;
+  emptyAnonMB: number;
+  processes: number;
+  dayMB?: number;
+  dayAnonMB?: number;
+}
+
+interface Sample {
+  ms: number;
+  navigationMs: number;
+  early: boolean;
+  mb: number;
+  anonMB: number;
+  processes: number;
+}
+
+// One measured start: the first card's time, then the memory once the engine has settled.
+async function sample(display: Display, program: Program, dataHome: string): Promise<Sample> {
+  const s = await start(display, program, dataHome);
+  await sleep(SETTLE_MS);
+  const pss = pssMB(s.app.proc.pid!);
+  await stop(s);
+  return { ms: s.ms, navigationMs: s.navigationMs, early: s.early, ...pss };
+}
+
+function figuresOf(samples: Sample[]): Figures {
+  return {
+    startMs: median(samples.map((x) => x.ms)),
+    startRuns: samples.map((x) => x.ms),
+    navigationMs: median(samples.map((x) => x.navigationMs)),
+    early: samples.filter((x) => x.early).length,
+    emptyMB: median(samples.map((x) => x.mb)),
+    emptyAnonMB: median(samples.map((x) => x.anonMB)),
+    processes: samples[0].processes,
+  };
+}
+
+// The two programs take turns, so a change in the machine's load falls on both alike.
+async function measure(display: Display): Promise<{ program: Figures; bare: Figures }> {
+  const homes = [PROGRAM, BARE].map(() => mkdtempSync(join(tmpdir(), 'zembrola-bench-')));
+  try {
+    // The first starts make the profiles; the measured ones find them warm.
+    for (const [i, p] of [PROGRAM, BARE].entries()) await stop(await start(display, p, homes[i]));
+    const samples: Sample[][] = [[], []];
+    for (let run = 0; run < RUNS; run++) {
+      for (const [i, p] of [PROGRAM, BARE].entries()) samples[i].push(await sample(display, p, homes[i]));
+    }
+    const program = figuresOf(samples[0]);
+    const s = await start(display, PROGRAM, homes[0]);
+    await enterDay(s.page, dayOfLines(LINES));
+    await sleep(SETTLE_MS);
+    const day = pssMB(s.app.proc.pid!);
+    program.dayMB = day.mb;
+    program.dayAnonMB = day.anonMB;
+    await stop(s);
+    return { program, bare: figuresOf(samples[1]) };
+  } finally {
+    for (const home of homes) rmSync(home, { recursive: true, force: true });
+  }
+}
+
+let display: Display;
+beforeAll(async () => {
+  display = await Display.start();
+});
+afterAll(() => display?.stop());
+
+it('start-up and memory against the bare window', { timeout: 900_000 }, async () => {
+  const { program, bare } = await measure(display);
+  const s = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
+  const mb = (v: number) => `${v.toFixed(0)} MB`;
+  const row = (cells: string[]) => cells.map((c, i) => (i ? c.padStart(16) : c.padEnd(14))).join('');
+  const lines = [
+    `start-up and memory: median of ${RUNS} starts with a warm profile; PSS of the process and all its descendants`,
+    row(['', 'first card', 'PSS empty day', `PSS ${LINES} lines`]),
+    row([PROGRAM.name, s(program.startMs), mb(program.emptyMB), mb(program.dayMB ?? 0)]),
+    row([BARE.name, s(bare.startMs), mb(bare.emptyMB), '']),
+    row(['ratio / excess', `${(program.startMs / bare.startMs).toFixed(2)} ×`, `+${mb(program.emptyMB - bare.emptyMB)}`,
+      `+${mb((program.dayMB ?? 0) - bare.emptyMB)}`]),
+    row(['goal', '≤ 1.20 ×', '≤ +40 MB', '≤ +100 MB']),
+    row(['anon part', '', `${mb(program.emptyAnonMB)} / ${mb(bare.emptyAnonMB)}`, `${mb(program.dayAnonMB ?? 0)}`]),
+    `runs: program ${program.startRuns.map(s).join(', ')} (${program.processes} processes); ` +
+      `bare window ${bare.startRuns.map(s).join(', ')} (${bare.processes} processes)`,
+    `of which the engine and shell before the page's navigation: program ${s(program.navigationMs)}, bare window ${s(bare.navigationMs)}`,
+    `first paint taken from the paint timing (marker already shown on connecting): program ${program.early}/${RUNS}, bare window ${bare.early}/${RUNS}`,
+  ];
+  process.stdout.write(`\n${lines.join('\n')}\n\n`);
+});
