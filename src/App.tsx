@@ -82,7 +82,12 @@ function App() {
             </header>
 
             <div className="grid grid-cols-1 gap-8 xl:grid-cols-3">
-              <div className="animate-slide-up xl:sticky xl:top-8 xl:col-span-1 xl:self-start">
+              {/* A sticky column taller than the window would hide its lower part for the whole
+                  scroll: it is capped at the window's height and scrolls inside itself. */}
+              <div
+                data-testid="entry-column"
+                className="animate-slide-up xl:sticky xl:top-8 xl:col-span-1 xl:max-h-[calc(100vh-4rem)] xl:self-start xl:overflow-y-auto"
+              >
                 <PageCard title={text.cardInput} icon={SquarePen} gradient="from-blue-500 to-purple-600">
                   <InputSection
                     onBetsUpdate={book.handleBetsUpdate}

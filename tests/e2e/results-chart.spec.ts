@@ -1,5 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { confirmBets, openPage } from './support';
+import { DAY_KEY, storedBet, storedDay } from './support/day';
 import { chart, results, simulateDraw } from './results.helpers';
 
 // Several steps per test on a busy machine; a generous bound, not a speed goal.
@@ -25,24 +26,10 @@ async function hoverCategory(page: Page, n: number) {
   await page.mouse.move(x, plot.y + plot.height / 2);
 }
 
-const dailyKey = 'lottery_daily_data_2026-03-14';
-const bet = (number: number, amount: number) => ({
-  id: `bet_1773482400000_${number}abcdefg`,
-  number,
-  amount,
-  odds: 48,
-  type: 'slash',
-  timestamp: 1773482400000,
-});
-const dayWithAdjustmentOnly = {
-  date: '2026-03-14',
-  bets: [bet(5, 100), bet(12, 50)],
-  totalAmount: 150,
-  odds: 48,
-  adjustmentRecords: [{ id: 'adjustment-20-1773482400000-abcdefghi', number: 20, adjustmentAmount: 30, timestamp: 1773482400000 }],
-  createdAt: 1773482400000,
-  updatedAt: 1773482400000,
-};
+const dayWithAdjustmentOnly = storedDay(
+  [storedBet(5, 100), storedBet(12, 50)],
+  [{ id: 'adjustment-20-1773482400000-abcdefghi', number: 20, adjustmentAmount: 30, timestamp: 1773482400000 }],
+);
 
 test.describe('profit/loss chart', () => {
   test('a fresh page: 49 categories, no bars, domain ±100', async ({ page }) => {
@@ -75,7 +62,7 @@ test.describe('profit/loss chart', () => {
 
   test('tooltip lines of a staked number and of one with adjustments only', async ({ page }) => {
     // A day restored with 30 added by hand on 20, where nobody staked.
-    await openPage(page, { storage: { [dailyKey]: JSON.stringify(dayWithAdjustmentOnly) } });
+    await openPage(page, { storage: { [DAY_KEY]: dayWithAdjustmentOnly } });
     await hoverCategory(page, 5);
     const tip = page.getByTestId('chart-tooltip');
     await expect(tip).toHaveText('号码: 5投注次数: 1次投注金额: ¥100盈亏: -¥4,620状态: 亏损');

@@ -139,7 +139,8 @@ test.describe('detail card', () => {
 
   test('rows crossed faster than 300 ms open nothing; the next row replaces the card', async ({ page }) => {
     await ready(page);
-    const r = await placeRowAt(page, 5, 650);
+    // The card opens below the pointer, clear of the rows above it that the pointer moves to.
+    const r = await placeRowAt(page, 5, 350);
     const x = r.x + 40;
     for (let i = 0; i < 3; i++) {
       await page.mouse.move(x, r.y + r.height / 2 - i * r.height);
@@ -179,7 +180,7 @@ test.describe('detail card', () => {
     await page.clock.runFor(300);
     let box = (await detailCard(page).boundingBox())!;
     // Anchor (x, y − 5); below it the card's top is anchor + 5.
-    expect(box.x).toBeCloseTo(Math.max(10, Math.min(x - 160, W - 330)), 0);
+    expect(Math.abs(box.x - Math.max(10, Math.min(x - 160, W - box.width - 10)))).toBeLessThanOrEqual(1);
     expect(box.y).toBeCloseTo(y, 0);
     await expect(detailCard(page)).toHaveAttribute('data-placement', 'below');
     let arrow = (await page.getByTestId('detail-card-arrow').boundingBox())!;
@@ -196,15 +197,17 @@ test.describe('detail card', () => {
     await page.mouse.move(x, y);
     await page.clock.runFor(300);
     box = (await detailCard(page).boundingBox())!;
-    const left = Math.max(10, Math.min(x - 160, W - 330));
-    expect(box.x).toBeCloseTo(left, 0);
-    expect(box.y).toBeCloseTo(Math.max(20, y - 5 - 405), 0);
+    // Its own width keeps it 10 px from the right edge; above, its bottom is 5 px over the anchor.
+    const left = Math.max(10, Math.min(x - 160, W - box.width - 10));
+    expect(Math.abs(box.x - left)).toBeLessThanOrEqual(1);
+    expect(box.x + box.width).toBeLessThanOrEqual(W - 10 + 0.5);
+    expect(Math.abs(box.y + box.height - (y - 10))).toBeLessThanOrEqual(1);
     await expect(detailCard(page)).toHaveAttribute('data-placement', 'above');
     arrow = (await page.getByTestId('detail-card-arrow').boundingBox())!;
     expect(arrow.y + arrow.height).toBeGreaterThan(box.y + box.height);
     await expect(page.getByTestId('detail-card-arrow')).toHaveCSS('bottom', '-4px');
     // The arrow points at the pointer: its centre sits at the anchor's x.
-    expect(arrow.x + arrow.width / 2).toBeCloseTo(box.x + Math.max(8, Math.min(x - left, 312)) + 4, -1);
+    expect(arrow.x + arrow.width / 2).toBeCloseTo(box.x + Math.max(8, Math.min(x - left, box.width - 16)) + 4, -1);
   });
 
   test('content: payout at the current odds, each bet at its own odds, adjustments, formula', async ({ page }) => {

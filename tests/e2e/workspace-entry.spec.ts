@@ -1,4 +1,4 @@
-import { expect, test } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
 import { betInput, button, confirmBets, oddsInput, openPage, previewBets, toasts } from './support';
 
 // Whole user flows on a shared, busy machine: a generous limit, never a speed check.
@@ -117,37 +117,95 @@ test.describe('bet entry', () => {
 });
 
 test.describe('odds field', () => {
+  // 800 on 43 and 200 on 10 (below the alert's threshold): the worst loss is 1,000 − 800 × odds.
+  const worst = (page: Page) => page.getByTestId('card-worst-footnote');
+
   test.beforeEach(async ({ page }) => {
     await openPage(page);
+    await confirmBets(page, '43/800\n10/200');
+    await expect(worst(page)).toHaveText('亏损 ¥37,400');
   });
 
-  test('an empty field and 0 put 48 back', async ({ page }) => {
-    await oddsInput(page).fill('30');
-    await expect(oddsInput(page)).toHaveValue('30');
-    await oddsInput(page).fill('');
-    await expect(oddsInput(page)).toHaveValue('48');
-    await oddsInput(page).fill('30');
-    await oddsInput(page).fill('0');
-    await expect(oddsInput(page)).toHaveValue('48');
+  /** Puts the caret at the end of the field, as a click into it would. */
+  async function focusEnd(page: Page) {
+    await oddsInput(page).click();
+    await page.keyboard.press('End');
+  }
+
+  test('Backspace twice and 「45」 give odds 45: no text is rewritten on the way', async ({ page }) => {
+    await focusEnd(page);
+    // Each complete text on the way is reported: 「4」 is odds 4 for now.
+    await page.keyboard.press('Backspace');
+    await expect(oddsInput(page)).toHaveValue('4');
+    await expect(worst(page)).toHaveText('亏损 ¥2,200');
+    // The empty field is left as it is and changes nothing.
+    await page.keyboard.press('Backspace');
+    await expect(oddsInput(page)).toHaveValue('');
+    await expect(worst(page)).toHaveText('亏损 ¥2,200');
+    await page.keyboard.type('4');
+    await expect(oddsInput(page)).toHaveValue('4');
+    await expect(worst(page)).toHaveText('亏损 ¥2,200');
+    await page.keyboard.type('5');
+    await expect(oddsInput(page)).toHaveValue('45');
+    await expect(worst(page)).toHaveText('亏损 ¥35,000');
+    await expect(toasts(page).filter({ hasText: '赔率' })).toHaveCount(0);
+    await oddsInput(page).blur();
+    await expect(oddsInput(page)).toHaveValue('45');
   });
 
-  for (const [typed, message] of [
-    ['-5', '赔率必须大于0'],
-    ['1001', '赔率不能超过1000'],
+  for (const [typed, message, meanwhile] of [
+    ['-5', '赔率必须大于0', '亏损 ¥37,400'],
+    // 1, 10 and 100 are taken on the way; 1001 is refused and 100 stays until the field is left.
+    ['1001', '赔率不能超过1000', '亏损 ¥79,000'],
   ] as const) {
-    test(`「${typed}」 is refused with "${message}" and the field keeps its value`, async ({ page }) => {
-      await oddsInput(page).fill('40');
-      await oddsInput(page).fill(typed);
+    test(`「${typed}」 typed is refused with "${message}"; leaving shows the odds held before`, async ({ page }) => {
+      await focusEnd(page);
+      await page.keyboard.press('ControlOrMeta+a');
+      await page.keyboard.type(typed);
       await expect(toasts(page).filter({ hasText: message })).toBeVisible();
-      await expect(oddsInput(page)).toHaveValue('40');
+      await expect(worst(page)).toHaveText(meanwhile);
+      await page.keyboard.press('Tab');
+      await expect(oddsInput(page)).toHaveValue('48');
+      await expect(worst(page)).toHaveText('亏损 ¥37,400');
     });
   }
 
-  test('0.5 entered at once and 1000 are accepted although the minimum is 1', async ({ page }) => {
-    await oddsInput(page).fill('0.5');
+  test('「0.5」 typed key by key is accepted although the minimum is 1', async ({ page }) => {
+    await focusEnd(page);
+    await page.keyboard.press('ControlOrMeta+a');
+    await page.keyboard.type('0.5');
     await expect(oddsInput(page)).toHaveValue('0.5');
+    // 1,000 held against 800 × 0.5 paid: every number is a profit.
+    await expect(worst(page)).toHaveText('盈利 ¥600');
+    await page.keyboard.press('Enter');
+    await expect(oddsInput(page)).toHaveValue('0.5');
+    await expect(toasts(page).filter({ hasText: '赔率' })).toHaveCount(0);
+  });
+
+  test('an edit left empty or at 0 goes back to the odds held before it', async ({ page }) => {
+    await focusEnd(page);
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    // The 4 passed on the way does not stay in force once the field is left empty.
+    await page.keyboard.press('Enter');
+    await expect(oddsInput(page)).toHaveValue('48');
+    await expect(worst(page)).toHaveText('亏损 ¥37,400');
+    await expect(toasts(page).filter({ hasText: '赔率' })).toHaveCount(0);
+
+    await page.keyboard.press('ControlOrMeta+a');
+    await page.keyboard.type('0');
+    // 「0」 may still become 0.5: nothing is said while it is typed.
+    await expect(oddsInput(page)).toHaveValue('0');
+    await expect(toasts(page).filter({ hasText: '赔率' })).toHaveCount(0);
+    await page.keyboard.press('Tab');
+    await expect(toasts(page).filter({ hasText: '赔率必须大于0' })).toBeVisible();
+    await expect(oddsInput(page)).toHaveValue('48');
+    await expect(worst(page)).toHaveText('亏损 ¥37,400');
+  });
+
+  test('1000 is accepted', async ({ page }) => {
     await oddsInput(page).fill('1000');
     await expect(oddsInput(page)).toHaveValue('1000');
-    await expect(toasts(page)).toHaveCount(0);
+    await expect(worst(page)).toHaveText('亏损 ¥799,000');
   });
 });

@@ -24,6 +24,7 @@ import {
   STATUS_COLOURS,
   toChartData,
   valueDomain,
+  valueAxisWidth,
   valueTicks,
   type ChartDatum,
 } from './chartData';
@@ -36,6 +37,8 @@ export interface ProfitLossChartProps {
 }
 
 const c = resultsText.chart;
+const TICK_FONT_SIZE = 12;
+const tickText = (value: number) => resultsText.currency + formatCurrency(value);
 
 const STATUS_TEXT = {
   profit: { className: 'text-green-600', label: resultsText.status.profit },
@@ -98,6 +101,7 @@ export function ProfitLossChart({ data, highlightedNumber = null, showOnlyBetNum
   const identity = plotIdentity(chartData);
   const domain = useMemo(() => valueDomain(chartData), [chartData]);
   const ticks = useMemo(() => valueTicks(domain), [domain]);
+  const axisWidth = useMemo(() => valueAxisWidth(ticks.map(tickText), TICK_FONT_SIZE), [ticks]);
   const labelled = useMemo(() => labelledNumbers(chartData), [chartData]);
 
   if (chartData.length === 0) {
@@ -142,8 +146,9 @@ export function ProfitLossChart({ data, highlightedNumber = null, showOnlyBetNum
               domain={domain}
               ticks={ticks}
               allowDataOverflow
-              tickFormatter={(value: number) => resultsText.currency + formatCurrency(value)}
-              tick={{ fontSize: 12, fill: '#6b7280' }}
+              width={axisWidth}
+              tickFormatter={tickText}
+              tick={{ fontSize: TICK_FONT_SIZE, fill: '#6b7280' }}
               axisLine={{ stroke: '#d1d5db' }}
               tickLine={{ stroke: '#d1d5db' }}
             />

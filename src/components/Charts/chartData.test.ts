@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { row, stake } from '../../../tests/unit/results/rows';
-import { barColour, labelledNumbers, plotIdentity, toChartData, valueDomain, valueTicks } from './chartData';
+import { barColour, labelledNumbers, plotIdentity, toChartData, valueDomain, valueTicks, valueAxisWidth } from './chartData';
 
 const withBets = { ...row(2, 30, -1000), betRecords: [stake(2, 10), stake(2, 20)] };
 const data = [row(1, 0, 500), withBets, row(3, 0, 0), row(4, 15, 120)];
@@ -48,6 +48,14 @@ describe('axis texts', () => {
     [[1.2, 1.8], [1.2, 1.4, 1.6, 1.8]], // decimal steps without drift
   ])('value ticks of %j', (domain, expected) => {
     expect(valueTicks(domain as [number, number])).toEqual(expected);
+  });
+
+  it('widens the value axis for long tick texts and never narrows it below 60', () => {
+    expect(valueAxisWidth(['¥-100', '¥0', '¥100'], 12)).toBe(60);
+    const wide = valueAxisWidth(['¥-500,000,000,000', '¥0'], 12);
+    // Thirteen wide characters and four marks at 12 px, plus the tick's own room.
+    expect(wide).toBeGreaterThanOrEqual(Math.ceil((13 * 0.62 + 4 * 0.36) * 12 + 14));
+    expect(valueAxisWidth(['¥-500,000,000,000'], 16)).toBeGreaterThan(wide);
   });
 
   const rows = (n: number) => Array.from({ length: n }, (_, i) => row(i + 1, 0, 0));

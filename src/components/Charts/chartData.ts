@@ -98,3 +98,19 @@ export function labelledNumbers(data: readonly ChartDatum[]): Set<number> {
   }
   return shown;
 }
+
+/** Width of one character of a value tick, in em: digits and the yen sign wide, marks narrow (generous for any sans face). */
+const charEm = (ch: string) => (/[0-9¥￥]/.test(ch) ? 0.62 : 0.36);
+const TICK_CLEARANCE = 14;
+const MIN_AXIS_WIDTH = 60;
+
+/** The value axis's width so that its longest tick text is drawn whole, never cut at the left. */
+export function valueAxisWidth(labels: readonly string[], fontSize: number): number {
+  let widest = 0;
+  for (const label of labels) {
+    let em = 0;
+    for (const ch of label) em += charEm(ch);
+    widest = Math.max(widest, em * fontSize);
+  }
+  return Math.max(MIN_AXIS_WIDTH, Math.ceil(widest + TICK_CLEARANCE));
+}

@@ -6,6 +6,7 @@ import { mergeClassNames } from '../../lib/utils';
 import { Button } from '../ui/button';
 import { Input } from '../ui/input';
 import { Textarea } from '../ui/textarea';
+import { Overlay } from '../ui/overlay';
 import { contactFormProblem } from './validation';
 import { supportAddress } from './supportAddress';
 
@@ -99,7 +100,7 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
   const support = supportAddress();
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4" data-testid="contact-form">
+    <Overlay className="bg-black/50 p-4" data-testid="contact-form">
       <div
         role="dialog"
         aria-modal="true"
@@ -235,6 +236,6 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
 
         <p className="px-4 pb-4 text-xs text-gray-500">{f.privacy}</p>
       </div>
-    </div>
+    </Overlay>
   );
 }

@@ -1,7 +1,7 @@
-import { createPortal } from 'react-dom';
 import { AlertTriangle } from 'lucide-react';
 import type { HighAmountAlertItem } from '../../analysis';
 import { workspaceText } from '../../strings';
+import { Overlay } from '../ui/overlay';
 
 interface HighAmountAlertProps {
   isOpen: boolean;
@@ -18,8 +18,8 @@ const localeAmount = (value: number) => value.toLocaleString();
 // No way out but the button: the overlay and Escape do nothing on purpose.
 function HighAmountAlert({ isOpen, onClose, alertNumbers, threshold }: HighAmountAlertProps) {
   if (!isOpen) return null;
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex animate-fade-in items-center justify-center bg-black/50 p-4">
+  return (
+    <Overlay className="animate-fade-in bg-black/50 p-4">
       <div
         role="alertdialog"
         aria-modal="true"
@@ -77,8 +77,7 @@ function HighAmountAlert({ isOpen, onClose, alertNumbers, threshold }: HighAmoun
           </button>
         </div>
       </div>
-    </div>,
-    document.body,
+    </Overlay>
   );
 }
 

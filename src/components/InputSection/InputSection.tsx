@@ -3,12 +3,13 @@ import { BarChart3, ChevronRight, Coins, FileText, RotateCcw, Smile, Trash2 } fr
 import { Button } from '../ui/button';
 import { Input } from '../ui/input';
 import { Textarea } from '../ui/textarea';
+import { Figure } from '../ui/figure';
 import { useToast } from '../ui/toast';
 import { ThresholdSetting } from '../HighAmountAlert/ThresholdSetting';
 import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
-import { DEFAULT_ODDS, readOddsEdit } from './oddsInput';
+import { DEFAULT_ODDS, readOddsCommit, readOddsEdit } from './oddsInput';
 
 interface InputSectionProps {
   onBetsUpdate: (bets: ParsedBet[]) => void;
@@ -47,12 +48,20 @@ function InputSection({
   onToggleAlertEnabled,
 }: InputSectionProps) {
   const [inputText, setInputText] = React.useState('');
+  // The odds in force, and the field's own text: the text is never rewritten while it is typed.
   const [oddsInput, setOddsInput] = React.useState<number>(odds ?? DEFAULT_ODDS);
+  const [oddsText, setOddsText] = React.useState(() => String(odds ?? DEFAULT_ODDS));
+  const oddsFocused = React.useRef(false);
+  // The odds before the current edit began: an edit abandoned (left empty or refused) returns to
+  // them, so a value passed on the way (the 4 of 48 → 45) never stays in force by accident.
+  const oddsBeforeEdit = React.useRef(oddsInput);
   const { bets, errors, parseBetsFromInput, clearBets } = useBetParser();
   const { addToast } = useToast();
 
   React.useEffect(() => {
-    if (odds !== undefined) setOddsInput(odds);
+    if (odds === undefined) return;
+    setOddsInput(odds);
+    if (!oddsFocused.current) setOddsText(String(odds));
   }, [odds]);
 
   // The reaction to a parse must run once per new result, not when the page hands new callbacks.
@@ -81,13 +90,35 @@ function InputSection({
   };
 
   const handleOddsEdit = (event: React.ChangeEvent<HTMLInputElement>) => {
-    const { value, errors: oddsErrors } = readOddsEdit(event.target.value);
-    if (oddsErrors.length > 0) {
-      addToast(formatErrorMessage(oddsErrors), 'destructive');
+    const typed = event.target.value;
+    setOddsText(typed);
+    const reading = readOddsEdit(typed);
+    if (reading.kind === 'refused') {
+      addToast(formatErrorMessage(reading.errors), 'destructive');
+    } else if (reading.kind === 'accepted') {
+      setOddsInput(reading.value);
+      onOddsChange(reading.value);
+    }
+  };
+
+  // Leaving the field (or Enter): a text that did not become the odds gives way to the odds held
+  // before the edit, which are shown and in force again.
+  const commitOdds = () => {
+    const reading = readOddsCommit(oddsText);
+    if (reading.kind === 'accepted') {
+      oddsBeforeEdit.current = reading.value;
       return;
     }
-    setOddsInput(value);
-    onOddsChange(value);
+    // A refusal seen while typing was already told; a 0 is refused only now that it is complete.
+    if (reading.kind === 'refused' && readOddsEdit(oddsText).kind === 'pending') {
+      addToast(formatErrorMessage(reading.errors), 'destructive');
+    }
+    const back = oddsBeforeEdit.current;
+    setOddsText(String(back));
+    if (back !== oddsInput) {
+      setOddsInput(back);
+      onOddsChange(back);
+    }
   };
 
   const handleSimulate = () => {
@@ -125,8 +156,9 @@ function InputSection({
         </div>
 
         {errors.length > 0 && (
-          <div data-testid="parse-errors" className="rounded-md border border-red-200 bg-red-50 p-3">
-            <p className="whitespace-pre-line text-sm text-red-600">{formatErrorMessage(errors)}</p>
+          // About ten lines, then it scrolls: however much the paste holds, the controls below stay near.
+          <div data-testid="parse-errors" className="max-h-56 overflow-y-auto rounded-md border border-red-200 bg-red-50 p-3">
+            <p className="whitespace-pre-line text-sm text-red-600 [overflow-wrap:anywhere]">{formatErrorMessage(errors)}</p>
           </div>
         )}
 
@@ -210,8 +242,19 @@ function InputSection({
               min={1}
               max={1000}
               step={0.1}
-              value={oddsInput}
+              value={oddsText}
               onChange={handleOddsEdit}
+              onFocus={() => {
+                oddsFocused.current = true;
+                oddsBeforeEdit.current = oddsInput;
+              }}
+              onBlur={() => {
+                oddsFocused.current = false;
+                commitOdds();
+              }}
+              onKeyDown={(e) => {
+                if (e.key === 'Enter') commitOdds();
+              }}
               className="w-24"
             />
           </div>
@@ -250,10 +293,13 @@ function InputSection({
             </div>
             <div className="min-w-0">
               <p className="text-xs text-green-600">{text.totalTile}</p>
-              <p key={totalBets} data-testid="bet-total" className="animate-bounce-in truncate text-2xl font-bold text-green-700">
-                {text.totalCurrency}
-                {formatCurrency(totalBets)}
-              </p>
+              <Figure
+                key={totalBets}
+                data-testid="bet-total"
+                shrink
+                className="animate-bounce-in font-bold text-green-700"
+                text={text.totalCurrency + formatCurrency(totalBets)}
+              />
             </div>
           </div>
         </div>

@@ -11,6 +11,7 @@ import { moneyText, signedMoneyText } from './money';
 import { INITIAL_SORT, nextSortOrder, shownRows, summarizeRows, type SortField, type SortOrder } from './tableRows';
 import { anchorFromPointer, DetailCardTimer, type HoverDetail } from './detailCard';
 import { ProfitLossDetailCard } from './ProfitLossDetailCard';
+import { Figure } from '../ui/figure';
 
 export interface ProfitLossTableProps {
   data: ProfitLossItem[];
@@ -112,7 +113,7 @@ export function ProfitLossTable({
           <div className="text-xs text-gray-500">{t.neutralCaption}</div>
         </div>
         <div>
-          <div className="text-2xl font-bold text-blue-600">{moneyText(summary.totalBetAmount)}</div>
+          <Figure as="div" shrink className="font-bold text-blue-600" data-testid="table-strip-total" text={moneyText(summary.totalBetAmount)} />
           <div className="text-xs text-gray-500">{t.totalCaption}</div>
         </div>
       </div>

@@ -9,6 +9,7 @@ import { ProfitLossChart } from '../Charts/LazyProfitLossChart';
 import { ProfitLossTable } from './ProfitLossTable';
 import { SummaryCards } from './SummaryCards';
 import { moneyText } from './money';
+import { Figure } from '../ui/figure';
 import { deriveResultsSummary, keyInfoLines, lossNumbers, sumAmounts, type KeyInfoLine } from './summary';
 
 export type ViewMode = 'both' | 'table' | 'chart';
@@ -31,7 +32,7 @@ function SourceTile({ label, count, amount, countClass }: { label: string; count
     <div className="rounded-md bg-white p-3 text-center">
       <p className="text-sm text-gray-600">{label}</p>
       <p className={'text-lg font-semibold ' + countClass}>{count + p.recordsSuffix}</p>
-      <p className="text-sm text-gray-700">{moneyText(amount)}</p>
+      <Figure className="text-sm text-gray-700" text={moneyText(amount)} />
     </div>
   );
 }

@@ -4,6 +4,7 @@ import { formatCurrency } from '../../parser';
 import { resultsText } from '../../strings';
 import { mergeClassNames } from '../../lib/utils';
 import { Tooltip } from '../ui/tooltip';
+import { Figure } from '../ui/figure';
 import { moneyText } from './money';
 import { countFigure, numberList, safestFootnote, worstFootnote, type ResultsSummary } from './summary';
 import { RISK_LOOK } from './riskLook';
@@ -28,14 +29,10 @@ function SummaryCard({ testId, className, labelClass, figureClass, iconClass, ic
     <Tooltip position="bottom" content={<div className="max-w-[20rem]">{tip}</div>}>
       <div data-testid={testId} className={mergeClassNames('rounded-lg border p-4 transition-colors', className)}>
         <div className="flex items-center justify-between gap-2">
-          <div className="min-w-0">
+          <div className="min-w-0 flex-1">
             <p className={mergeClassNames('text-sm font-medium', labelClass)}>{label}</p>
-            <p className={mergeClassNames('text-2xl font-bold', figureClass)} data-testid={testId + '-figure'}>
-              {figure}
-            </p>
-            <p className={mergeClassNames('text-xs', labelClass)} data-testid={testId + '-footnote'}>
-              {footnote}
-            </p>
+            <Figure shrink className={mergeClassNames('font-bold', figureClass)} data-testid={testId + '-figure'} text={figure} />
+            <Figure className={mergeClassNames('text-xs', labelClass)} data-testid={testId + '-footnote'} text={footnote} />
           </div>
           <Icon className={mergeClassNames('h-8 w-8 shrink-0', iconClass)} aria-hidden />
         </div>

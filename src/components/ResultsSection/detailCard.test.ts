@@ -3,16 +3,28 @@ import { row } from '../../../tests/unit/results/rows';
 import { DetailCardTimer, placeDetailCard, timeOfDay, type HoverDetail } from './detailCard';
 
 describe('detail card placement', () => {
+  const W = { width: 1310, height: 800 };
   it.each([
-    // anchor, window, placement
-    [{ x: 500, y: 200 }, [1310, 800], { left: 340, top: 205, above: false, arrowLeft: 160 }],
-    [{ x: 500, y: 380 }, [1310, 800], { left: 340, top: 385, above: false, arrowLeft: 160 }],
-    [{ x: 500, y: 381 }, [1310, 800], { left: 340, top: 20, above: true, arrowLeft: 160 }],
-    [{ x: 1300, y: 700 }, [1310, 800], { left: 980, top: 295, above: true, arrowLeft: 312 }],
-    [{ x: 20, y: 5 }, [1310, 800], { left: 10, top: 10, above: false, arrowLeft: 10 }],
-    [{ x: 12, y: 300 }, [800, 600], { left: 10, top: 20, above: true, arrowLeft: 8 }],
-  ])('anchor %o in %o', (anchor, [w, h], expected) => {
-    expect(placeDetailCard(anchor, w, h)).toEqual(expected);
+    // anchor, window, measured card, placement
+    ['room below', { x: 500, y: 200 }, W, [300, 400], { left: 340, top: 205, above: false, arrowLeft: 160 }],
+    ['just fits below', { x: 500, y: 385 }, W, [300, 400], { left: 340, top: 390, above: false, arrowLeft: 160 }],
+    ['near the bottom: above', { x: 500, y: 600 }, W, [300, 400], { left: 340, top: 195, above: true, arrowLeft: 160 }],
+    // A tall card at the right edge: its own width keeps it in, the arrow stays on its edge.
+    ['tall, at the right edge', { x: 1300, y: 700 }, W, [300, 540], { left: 1000, top: 155, above: true, arrowLeft: 284 }],
+    // Fits neither side: the roomier side, pushed in from the window's edge.
+    ['fits neither side', { x: 500, y: 390 }, W, [300, 560], { left: 340, top: 230, above: false, arrowLeft: 160 }],
+    ['as tall as the window allows', { x: 500, y: 300 }, W, [300, 780], { left: 340, top: 10, above: false, arrowLeft: 160 }],
+    ['top left corner', { x: 20, y: 5 }, W, [300, 400], { left: 10, top: 10, above: false, arrowLeft: 10 }],
+    // 20rem at a 12 px root: the arrow's stop follows the card's real width.
+    ['narrow card near the right', { x: 890, y: 300 }, { width: 900, height: 800 }, [240, 300], { left: 650, top: 305, above: false, arrowLeft: 224 }],
+  ] as const)('%s', (_, anchor, view, [width, height], expected) => {
+    const place = placeDetailCard(anchor, view, { width, height });
+    expect(place).toEqual(expected);
+    // Wholly inside the window.
+    expect(place.left).toBeGreaterThanOrEqual(10);
+    expect(place.left + width).toBeLessThanOrEqual(view.width - 10);
+    expect(place.top).toBeGreaterThanOrEqual(10);
+    expect(place.top + height).toBeLessThanOrEqual(view.height - 10);
   });
 });
 

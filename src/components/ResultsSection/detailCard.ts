@@ -5,10 +5,12 @@ import type { AdjustmentRecord } from '../../types';
 export const SHOW_DELAY_MS = 300;
 export const HIDE_DELAY_MS = 200;
 
-/** The card's assumed extent when choosing above or below, and its widest left edge. */
-const CARD_HEIGHT = 400;
-const CARD_SPAN = 330;
-const ARROW_MAX = 312;
+/** Room kept between the card and the window's edges, and between the anchor and the card. */
+const EDGE = 10;
+const GAP = 5;
+/** The arrow's left offset stays this far from the card's corners. */
+const ARROW_INSET = 8;
+const ARROW_END_INSET = 16;
 
 export interface AnchorPoint {
   x: number;
@@ -20,6 +22,11 @@ export interface HoverDetail {
   position: AnchorPoint;
 }
 
+export interface BoxSize {
+  width: number;
+  height: number;
+}
+
 export interface CardPlacement {
   left: number;
   top: number;
@@ -28,13 +35,24 @@ export interface CardPlacement {
   arrowLeft: number;
 }
 
-export function placeDetailCard(anchor: AnchorPoint, width: number, height: number): CardPlacement {
-  const left = Math.max(10, Math.min(anchor.x - 160, width - CARD_SPAN));
-  const above = height - anchor.y < CARD_HEIGHT + 20;
-  const top = above ? Math.max(20, anchor.y - CARD_HEIGHT - 5) : Math.max(10, anchor.y + 5);
-  const arrowLeft = Math.max(8, Math.min(anchor.x - left, ARROW_MAX));
+/**
+ * Places the card of the measured size beside the anchor and wholly inside the window: below the
+ * anchor when it fits there, else above when it fits there, else on the roomier side, pushed in
+ * from the window's edge. The arrow stays on the card's edge, under the anchor where it can.
+ */
+export function placeDetailCard(anchor: AnchorPoint, view: BoxSize, card: BoxSize): CardPlacement {
+  const left = Math.max(EDGE, Math.min(anchor.x - 160, view.width - card.width - EDGE));
+  const roomBelow = view.height - EDGE - (anchor.y + GAP);
+  const roomAbove = anchor.y - GAP - EDGE;
+  const above = card.height > roomBelow && (card.height <= roomAbove || roomAbove > roomBelow);
+  const wanted = above ? anchor.y - GAP - card.height : anchor.y + GAP;
+  const top = Math.max(EDGE, Math.min(wanted, view.height - EDGE - card.height));
+  const arrowLeft = Math.max(ARROW_INSET, Math.min(anchor.x - left, card.width - ARROW_END_INSET));
   return { left, top, above, arrowLeft };
 }
+
+/** The most the card may take of the window's height before it scrolls inside itself. */
+export const CARD_EDGE_ROOM = 2 * EDGE;
 
 /** The anchor is the pointer, lifted 5 px. */
 export function anchorFromPointer(clientX: number, clientY: number): AnchorPoint {

@@ -8,6 +8,7 @@ import { Tooltip } from './tooltip';
 import { Button } from './button';
 import { ErrorBoundary } from '../ErrorBoundary';
 import { BackToTop } from '../BackToTop';
+import { QuickMenu } from './quick-menu';
 
 afterEach(cleanup);
 
@@ -112,6 +113,30 @@ describe('Modal', () => {
     const dialog = screen.getByRole('dialog');
     expect(dialog.className).toContain('max-w-xl');
     expect(dialog.className).not.toContain('max-w-md');
+  });
+});
+
+describe('dialogs over the floating controls', () => {
+  it('closes the quick menu and takes it out of reach while any dialog is open', () => {
+    const view = (open: boolean) => (
+      <>
+        <QuickMenu onExportData={() => {}} />
+        <Modal isOpen={open} onClose={() => {}} title="甲">
+          x
+        </Modal>
+      </>
+    );
+    const { rerender } = render(view(false));
+    const trigger = screen.getByRole('button', { name: '快捷菜单' });
+    fireEvent.click(trigger);
+    expect(screen.getByRole('menu')).toBeInTheDocument();
+    rerender(view(true));
+    expect(screen.queryByRole('menu')).toBeNull();
+    expect(trigger.closest('[inert]')).not.toBeNull();
+    // The dialog is drawn in document.body, outside the page's own tree.
+    expect(screen.getByRole('dialog').parentElement!.parentElement).toBe(document.body);
+    rerender(view(false));
+    expect(trigger.closest('[inert]')).toBeNull();
   });
 });
 

@@ -1,7 +1,7 @@
 import * as React from 'react';
-import { createPortal } from 'react-dom';
 import { X } from 'lucide-react';
 import { Button } from './button';
+import { Overlay } from './overlay';
 import { mergeClassNames } from '../../lib/utils';
 import { workspaceText } from '../../strings';
 
@@ -45,8 +45,8 @@ function Modal({ isOpen, onClose, title, children, className, size = 'md', preve
 
   if (!isOpen) return null;
 
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex items-center justify-center">
+  return (
+    <Overlay>
       <div
         data-testid="modal-backdrop"
         className="absolute inset-0 bg-black/50 backdrop-blur-sm"
@@ -84,8 +84,7 @@ function Modal({ isOpen, onClose, title, children, className, size = 'md', preve
         )}
         <div className="p-6">{children}</div>
       </div>
-    </div>,
-    document.body,
+    </Overlay>
   );
 }
 

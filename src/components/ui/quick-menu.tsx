@@ -1,6 +1,7 @@
 import * as React from 'react';
 import { Download, Menu, MessageCircle, RefreshCw, Shuffle, type LucideIcon } from 'lucide-react';
 import { Button } from './button';
+import { useOverlayOpen } from './overlay';
 import { mergeClassNames } from '../../lib/utils';
 import { workspaceText } from '../../strings';
 
@@ -25,6 +26,11 @@ function QuickMenu({ className, onExportData, onSimulateDrawing, onCheckUpdate, 
   const [isOpen, setIsOpen] = React.useState(false);
   const menuRef = React.useRef<HTMLDivElement>(null);
   const triggerRef = React.useRef<HTMLButtonElement>(null);
+  // Under an open dialog the menu closes and neither pointer nor keyboard reaches it.
+  const covered = useOverlayOpen();
+  React.useEffect(() => {
+    if (covered) setIsOpen(false);
+  }, [covered]);
 
   const items: QuickMenuItem[] = [
     { icon: Download, label: text.export, action: onExportData, shortcut: text.exportShortcut },
@@ -58,7 +64,7 @@ function QuickMenu({ className, onExportData, onSimulateDrawing, onCheckUpdate, 
   };
 
   return (
-    <div className={mergeClassNames('relative', className)}>
+    <div className={mergeClassNames('relative', className)} inert={covered}>
       <Button
         ref={triggerRef}
         variant="outline"
