@@ -106,12 +106,12 @@ for (const size of SIZES) {
 }
 
 test.describe('error box and entry column at 1310 × 800', () => {
-  test('two bad lines in a 3,000-line paste leave the buttons, odds and totals within reach', async ({ page }) => {
+  test('thirty bad lines in a 3,000-line paste leave the buttons, odds and totals within reach', async ({ page }) => {
     await page.setViewportSize({ width: 1310, height: 800 });
     await openPage(page);
     const lines = Array.from({ length: 3000 }, (_, i) => `${(i % 49) + 1}/${10 + (i % 7)}`);
-    lines[1500] = '??? 43/abc';
-    lines[2000] = '99/20';
+    // Each bad line has errors of its own, so thirty of them fill more than the box's ten lines.
+    for (let i = 50; i < lines.length; i += 100) lines[i] = i % 200 === 50 ? '??? 43/abc' : '99/20';
     await previewBets(page, lines.join('\n'));
     await expect(button(page, '确认投注')).toBeVisible();
 
