@@ -42,7 +42,7 @@ class StrategySelectorTables {
   private featureToStrategies = new Map<string, Set<string>>();
   // The parse loop asks once or more per line: answers per set of features, and each
   // feature's strategies as logged, are kept until the tables change.
-  private candidatesBySet = new Map<number, readonly string[]>();
+  private candidatesBySet = new Map<string, readonly string[]>();
   private namesByFeature = new Map<string, string[]>();
 
   constructor() {
@@ -67,7 +67,6 @@ class StrategySelectorTables {
     let set = this.featureToStrategies.get(feature);
     if (!set) this.featureToStrategies.set(feature, (set = new Set()));
     set.add(name);
-    this.changed();
   }
 
   extractFeatures(text: string): string[] {
@@ -82,20 +81,15 @@ class StrategySelectorTables {
 
   getCandidateStrategies(text: string, _context?: ParseContext): string[] {
     console.log(`[StrategySelector] 输入: "${text}"`);
-    const features: string[] = [];
-    let set = 0;
-    FEATURE_TESTS.forEach(([feature, holds], bit) => {
-      if (!holds(text)) return;
-      features.push(feature);
-      set |= 1 << bit;
-    });
+    const features = this.extractFeatures(text);
     console.log('[StrategySelector] 提取特征:', features);
     for (const feature of features) {
       const names = this.namesOf(feature);
       console.log(`[StrategySelector] 特征 ${feature} 对应策略:`, names.length > 0 ? names : '无');
     }
-    let candidates = this.candidatesBySet.get(set);
-    if (!candidates) this.candidatesBySet.set(set, (candidates = this.candidatesFor(features)));
+    const key = features.join(' ');
+    let candidates = this.candidatesBySet.get(key);
+    if (!candidates) this.candidatesBySet.set(key, (candidates = this.candidatesFor(features)));
     return [...candidates];
   }
 

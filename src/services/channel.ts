@@ -25,19 +25,17 @@ export class Channel<T = unknown> {
   /** Takes one delivery: {index, message} or the end marker {index, end: true}. Anything else is skipped. */
   receive(delivery: ChannelDelivery<T>): void {
     if (this.closed) return;
-    const d = delivery as unknown;
-    const index = d && typeof d === 'object' ? (d as { index?: unknown }).index : undefined;
-    const isEnd = typeof index === 'number' && (d as { end?: unknown }).end === true;
-    const isMessage = typeof index === 'number' && !isEnd && 'message' in (d as object);
-    if (!Number.isInteger(index) || (index as number) < 0 || (!isEnd && !isMessage)) {
+    const d = (delivery && typeof delivery === 'object' ? delivery : {}) as { index?: unknown; end?: unknown; message?: unknown };
+    const { index } = d;
+    if (typeof index !== 'number' || !Number.isInteger(index) || index < 0 || (d.end !== true && !('message' in d))) {
       console.warn(servicesText.channel.malformed, delivery);
       return;
     }
-    if (isEnd) {
-      this.endIndex = delivery.index;
+    if (d.end === true) {
+      this.endIndex = index;
     } else {
-      if (delivery.index < this.nextIndex) return; // already handed on
-      this.held.set(delivery.index, (delivery as { message: T }).message);
+      if (index < this.nextIndex) return; // already handed on
+      this.held.set(index, d.message as T);
     }
     while (this.held.has(this.nextIndex)) {
       const message = this.held.get(this.nextIndex) as T;

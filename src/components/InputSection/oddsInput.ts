@@ -23,10 +23,7 @@ function judge(value: number): OddsReading {
  * judged now, so typing "45" gives 4 and then 45.
  */
 export function readOddsEdit(text: string): OddsReading {
-  const trimmed = text.trim();
-  const value = Number(trimmed);
-  if (trimmed === '' || Number.isNaN(value) || value === 0) return PENDING;
-  return judge(value);
+  return Number(text.trim()) === 0 ? PENDING : readOddsCommit(text);
 }
 
 /**
