@@ -10,8 +10,11 @@ import WebSocket from 'ws';
 const run = promisify(execFile);
 const here = resolve(__dirname);
 
-export const BIN = process.env.ZEMBROLA_BIN ?? resolve(here, '../../../../build/shell/zembrola');
+// The test build's program; its build folder also holds the variants below.
+export const BIN = process.env.ZEMBROLA_BIN ?? resolve(here, '../../../../build/shell-test/zembrola');
 export const BAD_VERSION_BIN = join(resolve(BIN, '..'), 'zembrola-bad-version');
+// The release program built from the same sources, without test powers.
+export const RELEASE_BIN = join(resolve(BIN, '..'), 'zembrola-release');
 export const TITLE = 'Zembrola v3.1.5';
 
 // A loaded machine can take long to start the web engine; waiting longer costs nothing otherwise.
