@@ -155,10 +155,10 @@ export class App {
       XDG_DATA_HOME: dataHome,
       QT_QPA_PLATFORM: 'xcb',
       PATH: `${opts.pathPrefix ? `${opts.pathPrefix}:` : ''}${process.env.PATH ?? ''}`,
-      ...opts.env,
     };
     delete env.ZEMBROLA_REMOTE_DEBUGGING_PORT;
     if (port) env.ZEMBROLA_REMOTE_DEBUGGING_PORT = String(port);
+    Object.assign(env, opts.env);
     if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
     const proc = spawn(opts.bin ?? BIN, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
     return new App(proc, dataHome, port);
