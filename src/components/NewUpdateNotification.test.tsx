@@ -6,17 +6,6 @@ import { updateService, type UpdateInfo } from '../services';
 import { NewUpdateNotification, type NewUpdateNotificationHandle } from './NewUpdateNotification';
 import { releaseDateText } from './NewUpdateNotification.turns';
 
-/** A promise the test settles by hand. */
-function deferred<T>() {
-  let resolve!: (v: T) => void;
-  let reject!: (e: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
-
 const offer: UpdateInfo = {
   currentVersion: '3.1.5',
   latestVersion: '3.2.0',
@@ -45,14 +34,15 @@ describe('update panel', () => {
   });
 
   it('an older check that ends late leaves the newer result alone', async () => {
-    const older = deferred<UpdateInfo | null>();
-    const check = vi.spyOn(updateService, 'checkForUpdates').mockReturnValueOnce(older.promise).mockResolvedValueOnce(offer);
+    let failOlder!: (e: unknown) => void;
+    const older = new Promise<UpdateInfo | null>((_, reject) => (failOlder = reject));
+    const check = vi.spyOn(updateService, 'checkForUpdates').mockReturnValueOnce(older).mockResolvedValueOnce(offer);
     const { start, settle, panel } = setup();
     const first = start();
     await start();
     await settle();
     expect(panel()?.getAttribute('data-status')).toBe('available');
-    older.reject(new Error('检查更新失败: 网络连接失败，请检查网络连接'));
+    failOlder(new Error('检查更新失败: 网络连接失败，请检查网络连接'));
     await first;
     await settle();
     expect(panel()?.getAttribute('data-status')).toBe('available');
@@ -62,10 +52,11 @@ describe('update panel', () => {
 
   it('no check replaces a download in progress', async () => {
     const check = vi.spyOn(updateService, 'checkForUpdates').mockResolvedValue(offer);
-    const download = deferred<void>();
+    let failDownload!: (e: unknown) => void;
+    const download = new Promise<void>((_, reject) => (failDownload = reject));
     vi.spyOn(updateService, 'downloadAndInstallUpdate').mockImplementation(async (onProgress) => {
       onProgress?.(2);
-      return download.promise;
+      return download;
     });
     const { start, settle, panel } = setup();
     await start(true);
@@ -80,7 +71,7 @@ describe('update panel', () => {
     }
     expect(check).toHaveBeenCalledTimes(1);
     // Once the download has failed, a check may show its result again.
-    await act(async () => download.reject(new Error('下载安装更新失败: 文件下载失败，请稍后重试')));
+    await act(async () => failDownload(new Error('下载安装更新失败: 文件下载失败，请稍后重试')));
     expect(panel()?.getAttribute('data-status')).toBe('error');
     await start(false);
     await settle();
