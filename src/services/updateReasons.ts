@@ -9,8 +9,11 @@ type Row = readonly [readonly string[], string];
 
 // A feed that offers a newer version without a package for this system (the shell's text).
 const NO_PACKAGE: Row = [['but no package for'], R.noPackage];
+// A build without an update key or feed (the shell cannot obtain its updater).
+const NOT_CONFIGURED: Row = [['update public key', 'give no endpoint'], R.notConfigured];
 
 export const CHECK_REASONS: readonly Row[] = [
+  NOT_CONFIGURED,
   NO_PACKAGE,
   [['network', 'fetch', 'connection'], R.network],
   [['timeout'], R.checkTimeout],
@@ -21,6 +24,7 @@ export const CHECK_REASONS: readonly Row[] = [
 ];
 
 export const INSTALL_REASONS: readonly Row[] = [
+  NOT_CONFIGURED,
   NO_PACKAGE,
   [[servicesText.update.noUpdate], servicesText.update.noUpdate],
   [['already in progress'], R.busy],

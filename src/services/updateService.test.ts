@@ -34,6 +34,9 @@ describe('reason tables', () => {
     ['cannot parse manifest', '服务器响应格式错误'],
     ['the update manifest cannot be parsed: JSON nested deeper than 64 levels', '服务器响应格式错误'],
     ['the update manifest offers version 3.2.0 but no package for linux-x86_64', '新版本没有适用于本系统的安装包，请联系技术支持'],
+    ['no update public key is configured', '本程序未配置更新服务，请联系技术支持'],
+    ['the update public key is malformed: bad length', '本程序未配置更新服务，请联系技术支持'],
+    ['the updater settings give no endpoint', '本程序未配置更新服务，请联系技术支持'],
     // No English text of the shell reaches the panel as it is.
     ['Something Else', '未知错误，请联系技术支持'],
     ['', '未知错误，请联系技术支持'],
