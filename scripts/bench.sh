@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 npx vitest bench --run
 npm run -s build
 # The test build points the page's start-up update check at a closed local port, off the network.
-cmake -S shell -B build/shell -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_TEST_BUILD=ON >/dev/null
-cmake --build build/shell -j"$(nproc)" --target zembrola zembrola-bare-window
-ZEMBROLA_BIN="$PWD/build/shell/zembrola" npx vitest run -c shell/tools/startup-bench.config.ts
+SHELL_BUILD=build/shell-test
+cmake -S shell -B "$SHELL_BUILD" -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_TEST_BUILD=ON >/dev/null
+cmake --build "$SHELL_BUILD" -j"$(nproc)" --target zembrola zembrola-bare-window
+ZEMBROLA_BIN="$PWD/$SHELL_BUILD/zembrola" npx vitest run -c shell/tools/startup-bench.config.ts

@@ -24,13 +24,16 @@ fi
 if [ -f shell/CMakeLists.txt ]; then
   echo "== shell units (ctest)"
   [ -d dist ] || npm run -s build || broken "page build failed (needed by the shell)"
-  if cmake -S shell -B build/shell -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_TEST_BUILD=ON >/dev/null \
-     && cmake --build build/shell -j"$(nproc)"; then
-    (cd build/shell && ctest --output-on-failure --output-junit "$PWD/../results/ctest.xml") || true
+  # The test build, in a folder of its own: its program takes the test variables the end-to-end
+  # layer sets. build/shell holds the release build of `make run`.
+  SHELL_BUILD=build/shell-test
+  if cmake -S shell -B "$SHELL_BUILD" -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_TEST_BUILD=ON >/dev/null \
+     && cmake --build "$SHELL_BUILD" -j"$(nproc)"; then
+    (cd "$SHELL_BUILD" && ctest --output-on-failure --output-junit "$PWD/../results/ctest.xml") || true
     [ -s "$R/ctest.xml" ] || broken "shell unit tests produced no results"
     if compgen -G "shell/tests/e2e/*.test.ts" >/dev/null; then
       echo "== shell end to end (real window under Xvfb)"
-      ZEMBROLA_BIN="$PWD/build/shell/zembrola" npx vitest run -c shell/tests/e2e/vitest.config.ts \
+      ZEMBROLA_BIN="$PWD/$SHELL_BUILD/zembrola" npx vitest run -c shell/tests/e2e/vitest.config.ts \
         --reporter=default --reporter=json --outputFile.json="$R/shell-e2e.json" || true
       [ -s "$R/shell-e2e.json" ] || broken "shell end-to-end tests produced no results"
     fi

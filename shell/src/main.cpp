@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   values.updatePublicKey = zembrola::build::kUpdatePublicKey;
   values.defaultIcon = {kDefaultWindowIcon, kDefaultWindowIconSize};
   values.assets = zembrola::embeddedAssets();
+  values.testPowers = zembrola::build::testPowers();
   // The process arguments configure nothing; only the program's own path is passed on.
   return zembrola::run(argc > 0 ? argv[0] : "zembrola", values);
 }

@@ -289,8 +289,43 @@ TEST(OpenCommands, HandTheTextOverUnchangedAndPrefixTheFailure) {
 
   f.app->openerFake.failure = "No such file or directory (os error 2)";
   EXPECT_EQ(f.call("open_folder", Json{{"path", "/nope"}}).error, "打开文件夹错误: No such file or directory (os error 2)");
-  EXPECT_EQ(f.call("open_external_link", Json{{"url", "/nope"}}).error, "打开链接错误: No such file or directory (os error 2)");
+  EXPECT_EQ(f.call("open_external_link", Json{{"url", "https://example.invalid/"}}).error,
+            "打开链接错误: No such file or directory (os error 2)");
 }
+
+struct LinkCase {
+  const char* url;
+  bool opened;
+};
+
+class ExternalLink : public ::testing::TestWithParam<LinkCase> {};
+
+// Only absolute web and mail addresses reach the opener; the rest is refused before it.
+TEST_P(ExternalLink, ReachesTheOpenerOnlyForWebAndMailAddresses) {
+  Fixture f;
+  const CommandReply reply = f.call("open_external_link", Json{{"url", GetParam().url}});
+  if (GetParam().opened) {
+    EXPECT_EQ(reply.json, "null") << GetParam().url;
+    EXPECT_EQ(f.app->openerFake.opened, std::vector<std::string>{GetParam().url});
+  } else {
+    EXPECT_EQ(reply.error, "打开链接错误: only absolute http, https and mailto addresses are opened") << GetParam().url;
+    EXPECT_TRUE(f.app->openerFake.opened.empty()) << GetParam().url;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ExternalLink,
+    ::testing::Values(LinkCase{"https://example.invalid/a?b=1&c", true}, LinkCase{"http://127.0.0.1:8080", true},
+                      LinkCase{"HTTPS://Example.invalid/", true}, LinkCase{"https://user@example.invalid/", true},
+                      LinkCase{"mailto:help@zembrola.test?subject=%E5%8F%8D%E9%A6%88&body=x", true},
+                      LinkCase{"mailto:?subject=x", true},  // no support address set
+                      LinkCase{"file:///etc/passwd", false}, LinkCase{"javascript:alert(1)", false},
+                      LinkCase{"smb://server/share", false}, LinkCase{"--help", false}, LinkCase{"-x", false},
+                      LinkCase{"/etc/passwd", false}, LinkCase{"", false}, LinkCase{"https://", false},
+                      LinkCase{"https:///etc/passwd", false}, LinkCase{"http:example.invalid", false},
+                      LinkCase{" https://example.invalid/", false}, LinkCase{"https://example.invalid/a b", false},
+                      LinkCase{"https://example.invalid/\n--help", false}, LinkCase{"tel:123", false},
+                      LinkCase{"data:text/html,x", false}, LinkCase{"ftp://example.invalid/", false}));
 
 // ---- download_file -----------------------------------------------------------------------------
 

@@ -166,6 +166,28 @@ TEST_F(HttpClient, ASlowBodyThatKeepsComingIsNoStall) {
   EXPECT_EQ(response.body, "abcd");
 }
 
+TEST_F(HttpClient, ABodyThatOnlyTricklesEndsWithATimeout) {
+  // A byte every 150 ms never stalls, but falls far below 1,000 bytes a second.
+  plain->setRoutes({{"/trickle", {{"body", std::string(200, 't')}, {"chunks", std::vector<int>(200, 1)}, {"chunkDelayMs", 150}}},
+                    {"/steady", {{"body", std::string(6000, 's')}, {"chunks", std::vector<int>(6, 1000)}, {"chunkDelayMs", 400}}}});
+  http::Options options;
+  options.rateWindowSeconds = 1;
+  options.minBytesPerWindow = 1000;
+  auto c = client(options);
+  http::Response trickled;
+  const auto error = get(*c, plain->url("/trickle"), trickled);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, http::ErrorKind::Body);
+  EXPECT_EQ(error->text, "request or response body error for url (" + plain->url("/trickle") +
+                             "): timeout: fewer than 1000 bytes arrived in 1 seconds");
+  EXPECT_LT(trickled.body.size(), 200u);
+
+  http::Response steady;  // slow too, but above the rate in every window
+  const auto fine = get(*c, plain->url("/steady"), steady);
+  EXPECT_FALSE(fine) << fine->text;
+  EXPECT_EQ(steady.body.size(), 6000u);
+}
+
 TEST_F(HttpClient, RefusesABodyAboveTheLimitAnnouncedOrNot) {
   plain->setRoutes({{"/announced", {{"body", std::string(100, 'x')}}},
                     {"/streamed", {{"body", std::string(100, 'x')}, {"chunks", {40, 40, 20}}, {"chunkDelayMs", 5}}}});

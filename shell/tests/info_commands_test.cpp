@@ -68,6 +68,18 @@ TEST(AppContext, MadeFromCompiledInValues) {
   EXPECT_FALSE(ctx.settings.updater.dangerousInsecureTransportProtocol);
 }
 
+TEST(AppContext, ATestBuildsFeedAndKeyReplaceTheCompiledOnes) {
+  BuildValues v = values("3.1.5");
+  v.updateEndpoint = "https://updates.zembrola.invalid/update/latest.json";
+  v.updatePublicKey = "KEY";
+  EXPECT_EQ(createAppContext(v).settings.updater.endpoints, std::vector<std::string>{v.updateEndpoint});
+  v.testPowers.updateEndpoint = "https://127.0.0.1:9/update/latest.json";
+  v.testPowers.updatePublicKey = "TEST KEY";
+  const AppContext ctx = createAppContext(v);
+  EXPECT_EQ(ctx.settings.updater.endpoints, std::vector<std::string>{"https://127.0.0.1:9/update/latest.json"});
+  EXPECT_EQ(ctx.settings.updater.pubkey, "TEST KEY");
+}
+
 TEST(AppContext, VersionIsToldInItsStandardForm) {
   EXPECT_EQ(createAppContext(values("3.1.5-rc.1+build.7")).metadata.version, "3.1.5-rc.1+build.7");
 }

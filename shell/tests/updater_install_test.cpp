@@ -9,6 +9,7 @@
 #include "core/base64.h"
 #include "core/updater.h"
 #include "core/updater_install.h"
+#include "core/updater_service.h"
 #include "support/test_support.h"
 
 namespace zembrola {
@@ -135,15 +136,17 @@ class UpdateOverHttps : public ::testing::Test {
     testing::writeFile(executable, "old program");
     chmod(executable.c_str(), 0755);
   }
-  std::shared_ptr<updater::Updater> make(const std::string& signedBytes, const std::string& servedBytes) {
+  std::shared_ptr<updater::Updater> make(const std::string& signedBytes, const std::string& servedBytes,
+                                         const nlohmann::json& packageRoute = nlohmann::json::object(),
+                                         http::Options options = {}) {
     testing::writeFile(dir.file("package.bin"), servedBytes);
     const Json manifest = {{"version", "3.2.0"},
                            {"platforms",
                             {{"linux-x86_64",
                               {{"url", server->url("/pkg")}, {"signature", base64::encode(keys->sign(signedBytes))}}}}}};
-    server->setRoutes({{"/update/latest.json", {{"body", manifest.dump()}}},
-                       {"/pkg", {{"bodyFile", dir.file("package.bin")}}}});
-    http::Options options;
+    Json route = packageRoute;
+    route["bodyFile"] = dir.file("package.bin");
+    server->setRoutes({{"/update/latest.json", {{"body", manifest.dump()}}}, {"/pkg", route}});
     options.caFile = pki->caFile();
     options.httpsOnly = true;
     static const proxy::ProxyTable none;
@@ -193,6 +196,27 @@ TEST_F(UpdateOverHttps, RefusesATamperedPackageAndLeavesTheProgramAlone) {
   EXPECT_EQ(done.error(), "signature verification failed: the package does not match its signature");
   EXPECT_EQ(testing::readFile(executable), "old program");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "app"), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(UpdateOverHttps, ATricklingPackageFailsAndTheNextInstallCanStart) {
+  const std::string package = thisExecutable();
+  http::Options slow;
+  slow.rateWindowSeconds = 1;
+  slow.minBytesPerWindow = 1000;
+  auto trickling = make(package, package, {{"chunks", std::vector<int>(1000, 1)}, {"chunkDelayMs", 200}}, slow);
+  updater::UpdaterService service;
+  const auto offer = service.check([&]() -> Outcome<std::shared_ptr<updater::Updater>> { return trickling; });
+  ASSERT_TRUE(offer.ok() && offer->is_object()) << (offer.ok() ? offer->dump() : offer.error());
+  const auto failed = service.downloadAndInstall(offer->at("rid"), [](const Json&) {});
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().rfind("download failed: request or response body error for url (", 0), 0u) << failed.error();
+  EXPECT_NE(failed.error().find("timeout: fewer than 1000 bytes arrived in 1 seconds"), std::string::npos);
+  EXPECT_EQ(testing::readFile(executable), "old program");
+
+  // The package now comes whole: the same offer installs, no "already in progress".
+  (void)make(package, package);
+  EXPECT_THROW((void)service.downloadAndInstall(offer->at("rid"), [](const Json&) {}), std::runtime_error);
+  EXPECT_EQ(handedOver, std::vector<std::string>{executable});
 }
 
 TEST_F(UpdateOverHttps, AnUnreachableFeedIsAFetchFailure) {

@@ -107,21 +107,6 @@ TEST_F(Updates, ObtainingFailsWithoutEndpointHttpsOrAUsableKey) {
   EXPECT_EQ(attempt(settings), "");
 }
 
-// Only a test build lets the environment point the updater elsewhere.
-TEST(UpdaterSettings, OnlyTestBuildsTakeALocalFeedFromTheEnvironment) {
-  updater::Settings configured{{"https://updates.zembrola.invalid/update/latest.json"}, "KEY", false};
-  setenv("ZEMBROLA_TEST_UPDATE_ENDPOINT", "https://127.0.0.1:9/update/latest.json", 1);
-  const auto chosen = updater::effectiveSettings(configured);
-  unsetenv("ZEMBROLA_TEST_UPDATE_ENDPOINT");
-#ifdef ZEMBROLA_TEST_BUILD
-  EXPECT_EQ(chosen.endpoints, std::vector<std::string>{"https://127.0.0.1:9/update/latest.json"});
-#else
-  EXPECT_EQ(chosen.endpoints, configured.endpoints);
-#endif
-  EXPECT_EQ(chosen.pubkey, "KEY");
-  EXPECT_EQ(updater::effectiveSettings(configured).endpoints, configured.endpoints);
-}
-
 // ---- the check ---------------------------------------------------------------------------------
 
 TEST_F(Updates, OffersOnlyAHigherVersion) {
@@ -193,6 +178,22 @@ TEST_F(Updates, AnUnusableFeedIsAFetchFailure) {
   ASSERT_FALSE(unreachable.ok());
   EXPECT_NE(unreachable.error().find("fetch"), std::string::npos);  // the page calls it a network failure
   EXPECT_NE(unreachable.error().find("error sending request"), std::string::npos);
+}
+
+TEST_F(Updates, AManifestNestedTooDeepIsAFormatFaultAndNotEchoed) {
+  std::string deep;
+  for (int i = 0; i < 100'000; ++i) deep += R"({"a":)";
+  deep += "1" + std::string(100'000, '}');
+  http->responses[kFeed] = testing::json(R"({"version":"3.2.0","x":)" + deep + "}");
+  auto found = make()->check();
+  ASSERT_FALSE(found.ok());
+  // The page reads "parse" as the format reason; nothing in it may read as a network failure.
+  EXPECT_EQ(found.error(), "the update manifest cannot be parsed: JSON nested deeper than 64 levels");
+
+  updater::UpdaterService service;
+  const auto answer = service.check([this]() -> Outcome<std::shared_ptr<updater::Updater>> { return make(); });
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), found.error());
 }
 
 TEST_F(Updates, TriesTheEndpointsInTurn) {

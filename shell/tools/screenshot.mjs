@@ -1,5 +1,6 @@
-// Starts the built program under a virtual display, waits for its page, saves a PNG of the window
-// and prints the file's path. Usage: node shell/tools/screenshot.mjs [build/shell]
+// Starts the program of a test build under a virtual display, waits for its page (over the
+// debugging port, which only a test build opens), saves a PNG of the window and prints the file's
+// path. Usage: node shell/tools/screenshot.mjs [build/shell-test]
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -7,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import WebSocket from 'ws';
 
-const buildDir = resolve(process.argv[2] ?? 'build/shell');
+const buildDir = resolve(process.argv[2] ?? 'build/shell-test');
 const title = 'Zembrola v3.1.5';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -33,7 +34,15 @@ const port = await new Promise((ok) => {
 const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
 const display = await new Promise((ok) => xvfb.stdout.once('data', (d) => ok(`:${d.toString().trim()}`)));
 const dataHome = mkdtempSync(join(tmpdir(), 'zembrola-shot-'));
-const env = { ...process.env, DISPLAY: display, XDG_DATA_HOME: dataHome, QT_QPA_PLATFORM: 'xcb', ZEMBROLA_REMOTE_DEBUGGING_PORT: String(port) };
+// The page's start-up update check goes to a closed local port, off the network.
+const env = {
+  ZEMBROLA_TEST_UPDATE_ENDPOINT: 'https://127.0.0.1:9/update/latest.json',
+  ...process.env,
+  DISPLAY: display,
+  XDG_DATA_HOME: dataHome,
+  QT_QPA_PLATFORM: 'xcb',
+  ZEMBROLA_REMOTE_DEBUGGING_PORT: String(port),
+};
 if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
 const app = spawn(join(buildDir, 'zembrola'), [], { env, stdio: 'ignore' });
 

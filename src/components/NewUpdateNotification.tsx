@@ -13,6 +13,7 @@ import {
   transferLine,
   type UpdateProgress,
 } from './NewUpdateNotification.progress';
+import { PanelTurns, releaseDateText } from './NewUpdateNotification.turns';
 
 export type UpdateStatus = 'idle' | 'checking' | 'available' | 'not-available' | 'error' | 'downloading';
 
@@ -112,9 +113,17 @@ export const NewUpdateNotification = forwardRef<NewUpdateNotificationHandle>(fun
   const [downloadProgress, setDownloadProgress] = useState<UpdateProgress | null>(null);
   // The download button reads the latest offer, not the one of the drawing that made it.
   const infoRef = useRef<UpdateInfo | null>(null);
+  // Only the latest check may change the panel, and none once a download has begun: an older
+  // check that ends late would put its result over a newer one, or over the download's progress.
+  const turns = useRef(new PanelTurns());
 
   const checkForUpdates = async (silent = false): Promise<void> => {
     console.log(TAG + '开始检查更新，静默模式: ' + silent);
+    const turn = turns.current.beginCheck();
+    if (!turn) {
+      console.log(TAG + '正在下载安装更新，本次检查不改变面板');
+      return;
+    }
     setUpdateStatus('idle');
     setUpdateInfo(null);
     infoRef.current = null;
@@ -127,6 +136,10 @@ export const NewUpdateNotification = forwardRef<NewUpdateNotificationHandle>(fun
     }
     try {
       const info = await updateService.checkForUpdates();
+      if (!turn.isCurrent()) {
+        console.log(TAG + '已有更新的检查，忽略这次检查的结果');
+        return;
+      }
       if (info) {
         infoRef.current = info;
         setUpdateInfo(info);
@@ -139,11 +152,17 @@ export const NewUpdateNotification = forwardRef<NewUpdateNotificationHandle>(fun
         setUpdateStatus('not-available');
         setIsVisible(true);
         console.log(TAG + '手动检查：已是最新版本');
-        // Never cancelled: it also hides whatever a check ending within these 3 s shows.
-        setTimeout(() => setIsVisible(false), NOT_AVAILABLE_HIDE_MS);
+        // A later check's result is that check's to hide.
+        setTimeout(() => {
+          if (turn.isCurrent()) setIsVisible(false);
+        }, NOT_AVAILABLE_HIDE_MS);
       }
     } catch (error) {
       console.error(TAG + '检查更新失败:', error);
+      if (!turn.isCurrent()) {
+        console.log(TAG + '已有更新的检查，忽略这次检查的结果');
+        return;
+      }
       if (silent) {
         console.log(TAG + '静默检查：更新检查失败，不显示通知');
       } else {
@@ -159,6 +178,7 @@ export const NewUpdateNotification = forwardRef<NewUpdateNotificationHandle>(fun
   const downloadAndInstall = async () => {
     if (!infoRef.current) return;
     console.log(TAG + '开始下载并安装更新');
+    turns.current.beginDownload();
     setUpdateStatus('downloading');
     setDownloadProgress(null);
     try {
@@ -171,12 +191,15 @@ export const NewUpdateNotification = forwardRef<NewUpdateNotificationHandle>(fun
       console.error(TAG + '下载安装失败:', error);
       setUpdateStatus('error');
       setErrorMessage(failureText(error, u.installFailedFallback));
+    } finally {
+      turns.current.endDownload();
     }
   };
 
   const hide = () => setIsVisible(false);
 
   if (!isVisible) return null;
+  const releaseDate = releaseDateText(updateInfo?.releaseDate);
 
   return (
     <div className="fixed right-4 top-4 z-50 w-full max-w-[24rem]" data-testid="update-panel" data-status={updateStatus}>
@@ -195,9 +218,7 @@ export const NewUpdateNotification = forwardRef<NewUpdateNotificationHandle>(fun
             <CardDescription className="space-y-1 text-sm" data-testid="update-versions">
               <span className="block">{u.currentVersion + updateInfo.currentVersion}</span>
               <span className="block">{u.latestVersion + updateInfo.latestVersion}</span>
-              {updateInfo.releaseDate && (
-                <span className="block">{u.releaseDate + new Date(updateInfo.releaseDate).toLocaleDateString()}</span>
-              )}
+              {releaseDate && <span className="block">{u.releaseDate + releaseDate}</span>}
             </CardDescription>
           )}
           {updateStatus === 'error' && (

@@ -16,7 +16,8 @@ function setUp(settings: Partial<ContactSettings>, replies: Reply[] = []) {
   const fetch = vi.fn(async () => {
     const r = replies.shift() ?? { status: 200, body: 'ok', type: 'text/plain' };
     if (r instanceof Error) throw r;
-    return new Response(r.body ?? '', { status: r.status, statusText: r.statusText ?? '', headers: { 'content-type': r.type ?? 'text/plain' } });
+    const body = r.status === 204 ? null : r.body ?? ''; // a 204 answer has no body at all
+    return new Response(body, { status: r.status, statusText: r.statusText ?? '', headers: { 'content-type': r.type ?? 'text/plain' } });
   });
   const open = vi.fn(async (_url: string) => true);
   const env: ContactEnvironment = {
@@ -122,6 +123,23 @@ describe('other webhooks', () => {
   it('a JSON answer with a code does not decide for a webhook that is not the chat platform', async () => {
     const { service } = setUp({ webhookUrl: OTHER_URL }, [{ status: 200, body: '{"code":5}', type: 'application/json' }]);
     await expect(service.sendContactEmail(form)).resolves.toBe('webhook');
+  });
+
+  it.each([
+    [204, 'application/json', undefined],
+    [200, 'application/json', ''],
+    [202, 'application/json; charset=utf-8', ' \n'],
+    [204, 'text/plain', undefined],
+  ])('a %d answer under %s without a body counts as delivered', async (status, type, body) => {
+    const { service, open } = setUp({ webhookUrl: OTHER_URL }, [{ status, type, body }]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('webhook');
+    expect(open).not.toHaveBeenCalled();
+  });
+
+  it('a JSON answer that does not read as JSON is still a failure', async () => {
+    const { service, open } = setUp({ webhookUrl: OTHER_URL }, [{ status: 200, type: 'application/json', body: '{"ok":' }]);
+    await expect(service.sendContactEmail(form)).resolves.toBe('mail');
+    expect(open).toHaveBeenCalledTimes(1);
   });
 
   it('with no chat domains set, no address counts as the chat platform', async () => {
@@ -266,6 +284,34 @@ describe('time limits and cancelling', () => {
     expect(peer.signals[0].aborted).toBe(true);
     await vi.advanceTimersByTimeAsync(20_000);
     expect(open).not.toHaveBeenCalled();
+  });
+});
+
+describe('the mail program', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('is waited for, and cancelling ends the wait', async () => {
+    const { service, open } = setUp({ webhookUrl: OTHER_URL }, [new Error('Failed to fetch')]);
+    open.mockImplementation(() => new Promise<boolean>((ok) => setTimeout(() => ok(true), 15_000)));
+    const cancel = new AbortController();
+    const sent = service.sendContactEmail(form, cancel.signal);
+    const failed = expect(sent).rejects.toMatchObject({ name: 'AbortError' });
+    await vi.advanceTimersByTimeAsync(4000);
+    expect(open).toHaveBeenCalledTimes(1);
+    cancel.abort();
+    await failed;
+  });
+
+  it.each([
+    [true, 'mail'],
+    [false, 'none'],
+  ])('that answers %j after 4 s gives %j', async (opened, channel) => {
+    const { service, open } = setUp({ webhookUrl: OTHER_URL }, [new Error('Failed to fetch')]);
+    open.mockImplementation(() => new Promise<boolean>((ok) => setTimeout(() => ok(opened), 4000)));
+    const sent = service.sendContactEmail(form, new AbortController().signal);
+    await vi.advanceTimersByTimeAsync(4000);
+    await expect(sent).resolves.toBe(channel);
   });
 });
 

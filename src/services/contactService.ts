@@ -126,7 +126,10 @@ export class ContactService {
     } catch (failure) {
       if (signal?.aborted) throw signal.reason;
       console.error(T.sendFailed, this.scrub(failure));
-      return (await this.openMailClient(form)) ? 'mail' : 'none';
+      // The opener is waited for (up to 15 s in the shell); cancelling stops the wait, not the opener.
+      const opening = this.openMailClient(form);
+      const opened = await (signal ? Promise.race([opening, whenAborted(signal)]) : opening);
+      return opened ? 'mail' : 'none';
     }
   }
 
@@ -204,8 +207,10 @@ export class ContactService {
           console.error(T.responseError, text);
           throw new Error(`${T.webhookFailed}${response.status} ${response.statusText} - ${text}`);
         }
+        // A success without a body (204, or an empty one under a JSON type) is a delivery too.
         const isJson = (response.headers.get('content-type') ?? '').includes('application/json');
-        const answer: unknown = isJson ? await response.json() : await response.text();
+        const text = await response.text();
+        const answer: unknown = isJson && text.trim() !== '' ? JSON.parse(text) : text;
         // The chat platform reports a bad token or body inside a success status; that is no delivery,
         // so it must not be logged as one.
         if (chat && answer && typeof answer === 'object' && 'code' in answer) {

@@ -1,11 +1,20 @@
-// Turns an updater failure into the one reason the update panel shows. First matching row wins.
+// Turns an updater failure into the one reason the update panel shows. First matching row wins;
+// a text that matches no row is never shown as it is (the shell's texts are English), the
+// unknown-error reason stands for it and the text itself goes to the console.
 import { servicesText } from '../strings/services';
 
 const R = servicesText.update.reasons;
 
 type Row = readonly [readonly string[], string];
 
+// A feed that offers a newer version without a package for this system (the shell's text).
+const NO_PACKAGE: Row = [['but no package for'], R.noPackage];
+// A build without an update key or feed (the shell cannot obtain its updater).
+const NOT_CONFIGURED: Row = [['update public key', 'give no endpoint'], R.notConfigured];
+
 export const CHECK_REASONS: readonly Row[] = [
+  NOT_CONFIGURED,
+  NO_PACKAGE,
   [['network', 'fetch', 'connection'], R.network],
   [['timeout'], R.checkTimeout],
   [['404', 'not found'], R.notFound],
@@ -15,6 +24,11 @@ export const CHECK_REASONS: readonly Row[] = [
 ];
 
 export const INSTALL_REASONS: readonly Row[] = [
+  NOT_CONFIGURED,
+  NO_PACKAGE,
+  [[servicesText.update.noUpdate], servicesText.update.noUpdate],
+  [['already in progress'], R.busy],
+  [[servicesText.update.restartFailed], R.restart],
   [['network', 'fetch', 'connection'], R.network],
   [['permission', 'access'], R.permission],
   [['signature', 'verify'], R.signature],
@@ -37,7 +51,7 @@ export function reasonFor(failure: unknown, table: readonly Row[]): string {
   for (const [words, reason] of table) {
     if (words.some((w) => lower.includes(w))) return reason;
   }
-  return text;
+  return servicesText.update.unknownError;
 }
 
 const MiB = 1_048_576;

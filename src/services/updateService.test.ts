@@ -32,7 +32,13 @@ describe('reason tables', () => {
     ['Forbidden', '访问被拒绝，请稍后重试'],
     ['internal server error', '服务器错误，请稍后重试'],
     ['cannot parse manifest', '服务器响应格式错误'],
-    ['Something Else', 'Something Else'],
+    ['the update manifest cannot be parsed: JSON nested deeper than 64 levels', '服务器响应格式错误'],
+    ['the update manifest offers version 3.2.0 but no package for linux-x86_64', '新版本没有适用于本系统的安装包，请联系技术支持'],
+    ['no update public key is configured', '本程序未配置更新服务，请联系技术支持'],
+    ['the update public key is malformed: bad length', '本程序未配置更新服务，请联系技术支持'],
+    ['the updater settings give no endpoint', '本程序未配置更新服务，请联系技术支持'],
+    // No English text of the shell reaches the panel as it is.
+    ['Something Else', '未知错误，请联系技术支持'],
     ['', '未知错误，请联系技术支持'],
   ])('check: %j → %s', (text, reason) => {
     expect(reasonFor(text, CHECK_REASONS)).toBe(reason);
@@ -47,7 +53,13 @@ describe('reason tables', () => {
     ['timeout', '下载超时，请检查网络连接'],
     // order matters: "download" comes before "timeout"
     ['download timeout', '文件下载失败，请稍后重试'],
-    ['Odd Failure', 'Odd Failure'],
+    ['download failed: request or response body error for url (https://x/p): timeout: fewer than 262144 bytes arrived in 60 seconds',
+      '文件下载失败，请稍后重试'],
+    ['the update manifest offers version 3.2.0 but no package for linux-x86_64', '新版本没有适用于本系统的安装包，请联系技术支持'],
+    ['没有可用的更新', '没有可用的更新'],
+    ['an update is already in progress', '已有更新正在进行，请稍后再试'],
+    ['重启应用失败: Command plugin:process|restart not allowed by ACL', '更新已安装，请手动重启应用'],
+    ['Odd Failure', '未知错误，请联系技术支持'],
   ])('install: %j → %s', (text, reason) => {
     expect(reasonFor(text, INSTALL_REASONS)).toBe(reason);
   });
@@ -210,9 +222,9 @@ describe('downloadAndInstallUpdate', () => {
     expect(call.args.onEvent).toMatch(/^__CHANNEL__:\d+$/);
   });
 
-  it('a restart the shell refuses after installing reaches the caller nested', async () => {
+  it('a restart the shell refuses after installing reaches the caller as a row of its own', async () => {
     const { outcome } = await download([{ event: 'Finished' }]);
-    expect(await outcome).toBe('下载安装更新失败: 重启应用失败: Command plugin:process|restart not allowed by ACL');
+    expect(await outcome).toBe('下载安装更新失败: 更新已安装，请手动重启应用');
     expect(shell!.callsTo('plugin:process|restart')).toHaveLength(1);
   });
 

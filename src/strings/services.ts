@@ -69,6 +69,10 @@ export const servicesText = {
       download: '文件下载失败，请稍后重试',
       install: '安装失败，请检查磁盘空间',
       downloadTimeout: '下载超时，请检查网络连接',
+      noPackage: '新版本没有适用于本系统的安装包，请联系技术支持',
+      notConfigured: '本程序未配置更新服务，请联系技术支持',
+      busy: '已有更新正在进行，请稍后再试',
+      restart: '更新已安装，请手动重启应用',
     },
   },
   contact: {

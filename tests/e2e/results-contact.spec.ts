@@ -1,13 +1,14 @@
 import { expect, test, type Page } from '@playwright/test';
-import { freezeClock, openPage } from './support';
+import { freezeClock, openPage, type OpenPageOptions } from './support';
+import { fakeShellCalls } from '../fake-shell/playwright';
 
 // Several steps per test on a busy machine; a generous bound, not a speed goal.
 test.describe.configure({ timeout: 90_000 });
 
 const form = (page: Page) => page.getByRole('dialog', { name: '问题反馈' });
 
-async function openForm(page: Page) {
-  const opened = await openPage(page);
+async function openForm(page: Page, options: OpenPageOptions = {}) {
+  const opened = await openPage(page, options);
   await page.getByRole('button', { name: '快捷菜单' }).click();
   await page.getByRole('menuitem', { name: '联系我们' }).click();
   await expect(form(page)).toBeVisible();
@@ -77,6 +78,43 @@ test.describe('feedback form', () => {
       await expect(send(page)).toBeEnabled();
     });
   }
+
+  // In the shell the opener's own outcome decides, which may take seconds (Debian's xdg-open without
+  // a mail program gives up after about 4 s): the form shows that it is sending and can be left.
+  for (const opens of [true, false]) {
+    test(`in the shell the form waits for the opener, which ${opens ? 'opens' : 'refuses'} after 4 s`, async ({ page }) => {
+      const failures: Record<string, string> = opens ? {} : { open_external_link: '打开链接错误: Exec format error (os error 8)' };
+      const shell = { delays: { open_external_link: 4000 }, failures };
+      await openForm(page, { shell });
+      await form(page).getByLabel('邮箱').fill('user@example.cn');
+      await form(page).getByLabel('消息内容').fill('导出时出错');
+      await send(page).click();
+      await expect(form(page).getByRole('button', { name: '发送中...' })).toBeDisabled();
+      await expect.poll(async () => (await fakeShellCalls(page, 'open_external_link')).length).toBe(1);
+      await expect(form(page).getByRole('button', { name: '发送中...' })).toBeVisible();
+      if (opens) {
+        await expect(form(page).getByRole('status')).toContainText('📧 已为您打开邮件程序，请在邮件中点击发送。', { timeout: 15_000 });
+      } else {
+        await expect(form(page).getByRole('alert')).toContainText('⚠️ 未能打开邮件程序，消息尚未发出。', { timeout: 15_000 });
+        await expect(form(page)).not.toContainText('已为您打开邮件程序');
+      }
+    });
+  }
+
+  test('取消 while the shell waits for the opener closes the form and keeps the text', async ({ page }) => {
+    await openForm(page, { shell: { delays: { open_external_link: 10_000 } } });
+    await form(page).getByLabel('邮箱').fill('user@example.cn');
+    await form(page).getByLabel('消息内容').fill('导出时出错');
+    await send(page).click();
+    await expect.poll(async () => (await fakeShellCalls(page, 'open_external_link')).length).toBe(1);
+    await form(page).getByRole('button', { name: '取消' }).click();
+    await expect(form(page)).toHaveCount(0);
+    await page.getByRole('button', { name: '快捷菜单' }).click();
+    await page.getByRole('menuitem', { name: '联系我们' }).click();
+    await expect(form(page).getByLabel('消息内容')).toHaveValue('导出时出错');
+    await expect(form(page)).not.toContainText('已为您打开邮件程序');
+    await expect(send(page)).toBeEnabled();
+  });
 
   test('labels focus their fields; 取消 and × close, keeping what was typed', async ({ page }) => {
     await openForm(page);

@@ -57,7 +57,7 @@ test.describe('update panel', () => {
     await expect(panel(page)).toHaveCount(0);
   });
 
-  test('the hiding timer is never cancelled: it also hides a later check that ends within 3000 ms', async ({ page }) => {
+  test('an earlier check\'s hiding timer leaves a later check alone, which hides 3000 ms after its own result', async ({ page }) => {
     await start(page, {});
     await manualCheck(page);
     await page.getByTestId('update-panel').getByRole('button', { name: '确定' }).click();
@@ -65,6 +65,8 @@ test.describe('update panel', () => {
     await manualCheck(page);
     await expect(panel(page)).toContainText('已是最新版本');
     await page.clock.runFor(2000);
+    await expect(panel(page)).toBeVisible();
+    await page.clock.runFor(1000);
     await expect(panel(page)).toHaveCount(0);
   });
 
@@ -77,6 +79,25 @@ test.describe('update panel', () => {
     await expect(error).toHaveCSS('color', 'rgb(239, 68, 68)');
     await panel(page).getByRole('button', { name: '关闭' }).click();
     await expect(panel(page)).toHaveCount(0);
+  });
+
+  for (const [failure, reason] of [
+    ['the update manifest offers version 3.2.0 but no package for linux-x86_64', '新版本没有适用于本系统的安装包，请联系技术支持'],
+    ['the update manifest cannot be parsed: JSON nested deeper than 64 levels', '服务器响应格式错误'],
+    ['the update endpoint must use HTTPS: http://updates.zembrola.invalid/', '未知错误，请联系技术支持'],
+  ]) {
+    test(`a check failing with "${failure}" shows "${reason}"`, async ({ page }) => {
+      await start(page, { failures: { 'plugin:updater|check': failure } });
+      await manualCheck(page);
+      await expect(page.getByTestId('update-error')).toHaveText('检查更新失败: ' + reason);
+    });
+  }
+
+  test('a release date the page cannot read is left out', async ({ page }) => {
+    await start(page, { update: { ...offer, date: '2026-13-45 noon' } }, true);
+    await page.clock.runFor(3000);
+    await expect(page.getByTestId('update-versions')).toHaveText('当前版本: 3.1.5最新版本: 3.2.0');
+    await expect(panel(page)).not.toContainText('Invalid Date');
   });
 
   for (const [what, answer] of [['a text', 'update'], ['an empty record', {}]] as const) {

@@ -2,6 +2,7 @@
 
 #include "commands/download_file.h"
 #include "commands/install_update.h"
+#include "commands/open_link.h"
 #include "commands/save_dialog.h"
 #include "commands/write_file.h"
 #include "core/app_handle.h"
@@ -21,8 +22,7 @@ constexpr const char* kOpenLinkPrefix = "打开链接错误: ";
 updater::UpdaterFactory factoryFor(const NativeDeps& deps, const std::shared_ptr<AppHandle>& app) {
   return [deps, app]() -> Outcome<std::shared_ptr<updater::Updater>> {
     const UpdaterSettings& configured = app->updaterSettings();
-    const updater::Settings settings = updater::effectiveSettings(
-        {configured.endpoints, configured.pubkey, configured.dangerousInsecureTransportProtocol});
+    const updater::Settings settings{configured.endpoints, configured.pubkey, configured.dangerousInsecureTransportProtocol};
     auto current = SemVer::parse(app->metadata().version);
     if (!current) return Failure{"the running version is not a semantic version: " + app->metadata().version};
     std::shared_ptr<http::Client> client = deps.makeHttpClient(!settings.dangerousInsecureTransportProtocol);
@@ -46,10 +46,11 @@ CommandResult fromOutcome(Outcome<Json> outcome) {
 
 }  // namespace
 
-NativeDeps systemDeps() {
+NativeDeps systemDeps(std::optional<std::string> trustRoots) {
   NativeDeps deps;
-  deps.makeHttpClient = [](bool httpsOnly) {
-    http::Options options = http::defaultOptions();
+  deps.makeHttpClient = [trustRoots](bool httpsOnly) {
+    http::Options options;
+    options.caFile = trustRoots;
     options.httpsOnly = httpsOnly;
     return http::makeCurlClient(std::move(options));
   };
@@ -66,8 +67,8 @@ NativeDeps systemDeps() {
   return deps;
 }
 
-void registerNativeCommands(CommandTable& commands, ServiceTable& services) {
-  registerNativeCommandsWith(commands, services, systemDeps());
+void registerNativeCommands(CommandTable& commands, ServiceTable& services, std::optional<std::string> trustRoots) {
+  registerNativeCommandsWith(commands, services, systemDeps(std::move(trustRoots)));
 }
 
 void registerNativeCommandsWith(CommandTable& table, ServiceTable& services, NativeDeps deps) {
@@ -93,6 +94,7 @@ void registerNativeCommandsWith(CommandTable& table, ServiceTable& services, Nat
   });
   table.set("open_external_link", [](CommandContext& c) {
     const std::string url = c.args.text("url");
+    if (!commands::isOpenableLink(url)) return CommandResult::failure(std::string(kOpenLinkPrefix) + commands::kLinkRefusedText);
     if (auto failure = c.app.opener().open(url)) return CommandResult::failure(kOpenLinkPrefix + *failure);
     return CommandResult::success(nullptr);
   });

@@ -2,6 +2,7 @@
 // The hook through which the native commands and the updater's services join the dispatcher.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/http.h"
@@ -28,10 +29,11 @@ struct NativeDeps {
   std::string target;  // the manifest's platform key
 };
 
-[[nodiscard]] NativeDeps systemDeps();
+// `trustRoots`: a test build's roots for its local servers; the system store otherwise.
+[[nodiscard]] NativeDeps systemDeps(std::optional<std::string> trustRoots = std::nullopt);
 
 // Called once at start-up, after the shell's own commands and services are in the tables.
-void registerNativeCommands(CommandTable& commands, ServiceTable& services);
+void registerNativeCommands(CommandTable& commands, ServiceTable& services, std::optional<std::string> trustRoots);
 void registerNativeCommandsWith(CommandTable& commands, ServiceTable& services, NativeDeps deps);
 
 }  // namespace zembrola

@@ -20,6 +20,10 @@ AppContext createAppContext(const BuildValues& v) {
   ctx.settings.updater.dangerousInsecureTransportProtocol = false;
   if (!v.updateEndpoint.empty()) ctx.settings.updater.endpoints.push_back(v.updateEndpoint);
   ctx.settings.updater.pubkey = v.updatePublicKey;
+  // A test build's local feed and the key of its packages replace the compiled ones.
+  if (v.testPowers.updateEndpoint) ctx.settings.updater.endpoints = {*v.testPowers.updateEndpoint};
+  if (v.testPowers.updatePublicKey) ctx.settings.updater.pubkey = *v.testPowers.updatePublicKey;
+  ctx.testPowers = v.testPowers;
 
   ctx.assets = v.assets;
 

@@ -9,6 +9,7 @@
 #include "core/access.h"
 #include "core/app_handle.h"
 #include "core/asset_table.h"
+#include "core/test_powers.h"
 
 namespace zembrola {
 
@@ -44,6 +45,7 @@ struct AppContext {
   std::span<const AssetEntry> assets;
   AccessCapability capability;
   AccessAuthority authority;
+  TestPowers testPowers;  // empty in a release build
 };
 
 // The compiled-in values the context is made from.
@@ -58,6 +60,7 @@ struct BuildValues {
   std::string updatePublicKey;
   std::span<const std::uint8_t> defaultIcon;
   std::span<const AssetEntry> assets;
+  TestPowers testPowers;  // empty in a release build
 };
 
 // Thrown when a compiled-in value does not parse; the message says which and why.

@@ -98,13 +98,30 @@ struct Hop {
   std::chrono::steady_clock::duration stallAfter{};
   std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
   bool stalled = false;
+  // The body's rate: the bytes of the current window, which starts with the head.
+  std::chrono::steady_clock::duration rateWindow{};
+  std::uint64_t minWindowBytes = 0;
+  std::chrono::steady_clock::time_point windowStart;
+  std::uint64_t windowBytes = 0;
+  bool tooSlow = false;
 };
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* hop = static_cast<Hop*>(user);
-  if (std::chrono::steady_clock::now() - hop->lastByte < hop->stallAfter) return 0;
-  hop->stalled = true;
-  return 1;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - hop->lastByte >= hop->stallAfter) {
+    hop->stalled = true;
+    return 1;
+  }
+  if (hop->headDone && !hop->isRedirect && now - hop->windowStart >= hop->rateWindow) {
+    if (hop->windowBytes < hop->minWindowBytes) {
+      hop->tooSlow = true;
+      return 1;
+    }
+    hop->windowStart = now;
+    hop->windowBytes = 0;
+  }
+  return 0;
 }
 
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
@@ -123,6 +140,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     if (hop->head.status >= 100 && hop->head.status < 200) return n;  // interim answer; the real head follows
     hop->isRedirect = isRedirectStatus(hop->head.status) && hop->head.header("location").has_value();
     hop->headDone = true;
+    hop->windowStart = std::chrono::steady_clock::now();
     if (hop->isRedirect) return n;
     if (const auto length = hop->head.header("content-length")) {
       const auto total = parseContentLength(*length);
@@ -153,6 +171,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   hop->lastByte = std::chrono::steady_clock::now();
   if (hop->isRedirect) return n;
   hop->received += n;
+  hop->windowBytes += n;
   if (hop->received > hop->maxBody) {
     hop->abort = Error{ErrorKind::Body, described("request or response body error", hop->url,
                                                   "the response body is larger than " + std::to_string(hop->maxBody) +
@@ -244,6 +263,8 @@ class CurlClient final : public Client {
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_options.connectTimeoutSeconds);
     hop.stallAfter = std::chrono::seconds(m_options.stallSeconds);
+    hop.rateWindow = std::chrono::seconds(m_options.rateWindowSeconds);
+    hop.minWindowBytes = m_options.minBytesPerWindow;
     hop.lastByte = std::chrono::steady_clock::now();
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
@@ -268,6 +289,9 @@ class CurlClient final : public Client {
     }
     std::string cause = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
     if (hop.stalled) cause = "timeout: no data arrived for " + std::to_string(m_options.stallSeconds) + " seconds";
+    else if (hop.tooSlow)
+      cause = "timeout: fewer than " + std::to_string(m_options.minBytesPerWindow) + " bytes arrived in " +
+              std::to_string(m_options.rateWindowSeconds) + " seconds";
     else if (rc == CURLE_OPERATION_TIMEDOUT) cause = "timeout: " + cause;
     if (hop.headDone && !hop.isRedirect)
       return Error{ErrorKind::Body, described("request or response body error", address, cause)};
@@ -283,14 +307,6 @@ std::optional<std::string> ResponseHead::header(std::string_view lowerName) cons
   for (const auto& [name, value] : headers)
     if (name == lowerName) return value;
   return std::nullopt;
-}
-
-Options defaultOptions() {
-  Options options;
-#ifdef ZEMBROLA_TEST_BUILD
-  if (const char* ca = std::getenv("ZEMBROLA_TEST_CA_FILE"); ca && *ca) options.caFile = std::string(ca);
-#endif
-  return options;
 }
 
 std::unique_ptr<Client> makeCurlClient(Options options) { return std::make_unique<CurlClient>(std::move(options)); }

@@ -55,6 +55,11 @@ class Client {
 struct Options {
   long connectTimeoutSeconds = 30;
   long stallSeconds = 60;                         // fail when no byte arrives for this long
+  // Once the body has begun, every window of this many seconds must bring at least this many
+  // bytes: a server that trickles a byte now and then never stalls, but must not hold the call
+  // (and the one update at a time) for ever.
+  long rateWindowSeconds = 60;
+  std::uint64_t minBytesPerWindow = 256 << 10;    // 256 KiB a minute, about 4 KiB/s
   std::uint64_t maxBodyBytes = 512ull << 20;      // 512 MiB
   int redirectRecordLimit = 10;                   // the tenth redirect answer fails
   bool httpsOnly = false;                         // refuse http addresses, redirects included
@@ -62,10 +67,6 @@ struct Options {
   const proxy::ProxyTable* proxies = nullptr;     // the process table when null
   proxy::EnvReader env;                           // for NO_PROXY; the process environment when empty
 };
-
-// The settings every real client starts from. In test builds only, ZEMBROLA_TEST_CA_FILE names
-// extra trust roots for the local test servers.
-[[nodiscard]] Options defaultOptions();
 
 [[nodiscard]] std::unique_ptr<Client> makeCurlClient(Options options);
 

@@ -8,5 +8,6 @@ inline constexpr const char* kFsPathHasNul = "the file path contains a NUL byte"
 inline constexpr const char* kFsPathRelative = "the file path is not absolute";
 inline constexpr const char* kFsPathForbidden = "forbidden path: ";  // + the path
 inline constexpr const char* kShellOpenRefused = "address not allowed to open: ";  // + the address
+inline constexpr const char* kRequestUnreadable = "the request cannot be read: ";  // + why
 inline constexpr const char* kClipboardEmpty = "the clipboard holds no text";
 }  // namespace zembrola::texts

@@ -1,5 +1,6 @@
 #include "core/system_opener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -27,25 +28,31 @@ int errorForExitCode(int code) {
   }
 }
 
-// How long a refusal is waited for. xdg-open answers at once when it cannot open the text;
-// a handler that keeps running (a browser, a file manager) means the open went through.
-constexpr auto kRefusalWindow = std::chrono::milliseconds(2000);
-
 }  // namespace
 
 std::optional<std::string> XdgOpener::open(const std::string& target) {
   if (target.find('\0') != std::string::npos) return osErrorText(EINVAL);
-  std::vector<char*> argv = {const_cast<char*>(program_.c_str()), const_cast<char*>(target.c_str()), nullptr};
+  // xdg-open reads a leading "-" as an option; "./" keeps the same relative path.
+  std::string argument = target.rfind('-', 0) == 0 ? "./" + target : target;
+  std::vector<char*> argv = {const_cast<char*>(program_.c_str()), argument.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!passOutput_) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return osErrorText(rc);
 
-  const auto deadline = std::chrono::steady_clock::now() + kRefusalWindow;
+  const auto deadline = std::chrono::steady_clock::now() + wait_;
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       if (WIFEXITED(status) && WEXITSTATUS(status) != 0) return osErrorText(errorForExitCode(WEXITSTATUS(status)));
+      if (WIFSIGNALED(status)) return osErrorText(EIO);
       return std::nullopt;
     }
     if (done < 0 && errno != EINTR) return std::nullopt;

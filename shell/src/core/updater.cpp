@@ -2,10 +2,10 @@
 
 #include <sys/utsname.h>
 
-#include <cstdlib>
 #include <utility>
 
 #include "core/base64.h"
+#include "core/json_reader.h"
 
 namespace zembrola::updater {
 namespace {
@@ -23,14 +23,6 @@ std::optional<std::string> optionalText(const nlohmann::json& object, const char
 }
 
 }  // namespace
-
-Settings effectiveSettings(Settings configured) {
-#ifdef ZEMBROLA_TEST_BUILD
-  if (const char* e = std::getenv("ZEMBROLA_TEST_UPDATE_ENDPOINT"); e && *e) configured.endpoints = {e};
-  if (const char* k = std::getenv("ZEMBROLA_TEST_UPDATE_PUBKEY"); k && *k) configured.pubkey = k;
-#endif
-  return configured;
-}
 
 std::string currentTarget() {
   struct utsname names{};
@@ -73,11 +65,17 @@ Outcome<std::optional<PendingUpdate>> Updater::readManifest(const std::string& e
     why = "the update endpoint answered status " + std::to_string(response.head.status);
     return Failure{why};
   }
-  const auto manifest = nlohmann::json::parse(response.body, nullptr, false);
-  if (manifest.is_discarded() || !manifest.is_object()) {
+  auto read = readJson(response.body);
+  if (!read && read.error() != kNotJsonText) {
+    // JSON the shell refuses to read at all (nested too deep) is the manifest's format fault.
+    why.clear();
+    return Failure{"the update manifest cannot be parsed: " + read.error()};
+  }
+  if (!read || !read->is_object()) {
     why = "the update manifest is not a JSON object";
     return Failure{why};
   }
+  const nlohmann::json& manifest = *read;
   const auto versionText = optionalText(manifest, "version");
   const auto offered = versionText ? SemVer::parse(*versionText) : std::nullopt;
   if (!offered) {

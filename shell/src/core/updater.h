@@ -25,10 +25,6 @@ struct Settings {
   bool dangerousInsecureTransportProtocol = false;
 };
 
-// The configured settings as the updater uses them. In test builds only, ZEMBROLA_TEST_UPDATE_ENDPOINT
-// and ZEMBROLA_TEST_UPDATE_PUBKEY replace the compiled ones, so end-to-end tests can use a local feed.
-[[nodiscard]] Settings effectiveSettings(Settings configured);
-
 // The manifest key of the running system: "<os>-<arch>".
 [[nodiscard]] std::string currentTarget();
 

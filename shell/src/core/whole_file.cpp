@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
+#include "core/json_reader.h"
 #include "core/oserror.h"
 
 namespace zembrola {
@@ -32,13 +36,52 @@ std::pair<std::string, std::string> splitPath(const std::string& path) {
   return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// Writing through a symbolic link replaces the file it points to, as an ordinary write would.
+// Writing through a symbolic link replaces the file it points to, as an ordinary write would, and
+// a link to a file that does not exist yet creates that file. A loop of links is left to fail
+// like an ordinary open.
 std::string resolveLink(const std::string& path) {
-  struct stat info{};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved)) return resolved;
-  return path;
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info{};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(current.c_str(), target, sizeof target);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof target)) return current;
+    std::string next(target, static_cast<std::size_t>(n));
+    if (next[0] != '/') next = splitPath(current).first + "/" + next;
+    current = std::move(next);
+  }
+  return current;
+}
+
+constexpr std::string_view kTempPrefix = ".zembrola-tmp-";
+constexpr std::size_t kTempRandomLength = 6;  // mkostemp's XXXXXX
+
+std::mutex g_journalMutex;
+std::string g_journal;
+
+bool isOurTempName(std::string_view name) {
+  if (name.size() != kTempPrefix.size() + kTempRandomLength || name.substr(0, kTempPrefix.size()) != kTempPrefix)
+    return false;
+  return std::all_of(name.begin() + kTempPrefix.size(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// One line per temporary file: its absolute path as a JSON string (any byte of a name survives).
+void noteInJournal(const std::string& tempPath) {
+  std::lock_guard lock(g_journalMutex);
+  if (g_journal.empty()) return;
+  std::string absolute = tempPath;
+  if (absolute[0] != '/') {
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return;
+    absolute = std::string(cwd) + "/" + absolute;
+  }
+  const std::string line = Json(absolute).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  const int fd = open(g_journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  (void)!write(fd, line.data(), line.size());
+  close(fd);
 }
 
 // Devices and pipes are written to, not replaced: renaming over one would put an ordinary file
@@ -73,8 +116,28 @@ Outcome<TempFile> createTempBeside(const std::string& target, int& errorCode) {
     errorCode = errno;
     return Failure{osErrorText(errorCode)};
   }
+  noteInJournal(temp.path);
   errorCode = 0;
   return temp;
+}
+
+void setTempFileJournal(std::string journalPath) {
+  std::lock_guard lock(g_journalMutex);
+  g_journal = std::move(journalPath);
+}
+
+void sweepTempFiles(const std::string& journalPath) {
+  std::ifstream in(journalPath);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto entry = readJson(line);
+    if (!entry || !entry->is_string()) continue;
+    const std::string path = entry->get<std::string>();
+    struct stat info{};
+    if (path.empty() || path[0] != '/' || !isOurTempName(splitPath(path).second)) continue;
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  }
+  unlink(journalPath.c_str());
 }
 
 Status finishTemp(TempFile& temp, std::string_view bytes, mode_t mode) {

@@ -28,6 +28,14 @@ struct TempFile {
 // Renames the finished temporary file over `target`; removes it on failure.
 [[nodiscard]] Status commitTemp(const TempFile& temp, const std::string& target);
 
+// Temporary files that an interrupted write (a killed process) leaves behind are removed at the
+// next start. Every temporary file is noted in this journal (a file in the program's data folder)
+// when it is made; without a journal nothing is noted (tests).
+void setTempFileJournal(std::string journalPath);
+// Removes the temporary files the journal names that are still there (only regular files with the
+// shell's own temporary names), then empties the journal. Run at start, before anything is written.
+void sweepTempFiles(const std::string& journalPath);
+
 inline constexpr const char* kNulInPathText = "file name contained an unexpected NUL byte";
 
 }  // namespace zembrola

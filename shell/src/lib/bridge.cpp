@@ -7,6 +7,8 @@
 
 #include "core/base64.h"
 #include "core/contract.h"
+#include "core/json_reader.h"
+#include "core/shell_texts.h"
 
 namespace zembrola {
 namespace {
@@ -85,7 +87,15 @@ void Bridge::deliverFromAnyThread(QString text) {
 }
 
 void Bridge::post(const QString& text) {
-  Json request = Json::parse(text.toStdString(), nullptr, false);
+  const std::string raw = text.toStdString();
+  auto read = readJson(raw);
+  if (!read) {
+    // Answered when its id can still be found, so the page's promise does not wait for ever.
+    if (auto id = recoverTopLevelMember(raw, "id"))
+      BridgeResponder(QPointer<Bridge>(this), *id).respond("", CommandReply::failure(texts::kRequestUnreadable + read.error()));
+    return;
+  }
+  Json& request = *read;
   if (!request.is_object() || !request.contains("id")) return;  // cannot be answered
   auto responder = std::make_shared<BridgeResponder>(QPointer<Bridge>(this), request["id"]);
 

@@ -9,6 +9,7 @@
 #include "core/file_scope.h"
 #include "core/system_opener.h"
 #include "lib/qt_services.h"
+#include "lib/web_page.h"
 
 namespace zembrola {
 
@@ -24,7 +25,9 @@ class NamedWindow final : public WindowHandle {
 class QtAppHandle final : public AppHandle {
  public:
   explicit QtAppHandle(const AppContext& context)
-      : context_(context), dialogs_(QString::fromStdString(context.metadata.name)) {}
+      : context_(context),
+        dialogs_(QString::fromStdString(context.metadata.name)),
+        opener_("xdg-open", kOpenerWait, pageConsoleToStandardError()) {}
 
   const AppMetadata& metadata() const override { return context_.metadata; }
   const UpdaterSettings& updaterSettings() const override { return context_.settings.updater; }

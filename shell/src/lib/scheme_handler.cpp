@@ -18,30 +18,31 @@ void registerAppScheme() {
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-#ifdef ZEMBROLA_TEST_BUILD
 namespace {
 
-// A file of a page build on disk under its asset key; a key with a ".." part never leaves `dir`.
+// A file of a page build on disk under its asset key. Neither a ".." part nor a symbolic link
+// may lead out of `dir`.
 std::optional<std::string> readPageFile(const QString& dir, const std::string& key) {
   const QString k = QString::fromStdString(key);
   if (k.split('/').contains(QStringLiteral(".."))) return std::nullopt;
-  const QString path = dir + k;
-  if (!QFileInfo(path).isFile()) return std::nullopt;
-  QFile file(path);
+  const QString root = QFileInfo(dir).canonicalFilePath();
+  const QFileInfo info(dir + k);
+  const QString real = info.canonicalFilePath();
+  if (root.isEmpty() || real.isEmpty() || !real.startsWith(root + '/') || !QFileInfo(real).isFile()) return std::nullopt;
+  QFile file(real);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   return file.readAll().toStdString();
 }
 
 }  // namespace
-#endif
 
 std::optional<AssetResponse> AssetSchemeHandler::find(std::string_view path) const {
-#ifdef ZEMBROLA_TEST_BUILD
   // Test runs may serve a page build of their own: the page's settings are fixed when it is built,
   // and a test that needs other settings (a local webhook) cannot rebuild the program for them.
-  static const QString testDir = qEnvironmentVariable("ZEMBROLA_TEST_PAGE_DIR");
-  if (!testDir.isEmpty()) return lookupAsset([](const std::string& key) { return readPageFile(testDir, key); }, path);
-#endif
+  if (pageDir_) {
+    const QString dir = *pageDir_;
+    return lookupAsset([dir](const std::string& key) { return readPageFile(dir, key); }, path);
+  }
   return lookupAsset(assets_, path);
 }
 

@@ -2,6 +2,7 @@
 // Serves the embedded page under zembrola://app/ from the compressed asset table (never the disk,
 // unless a test build is asked to serve a page build of its own).
 #include <QWebEngineUrlSchemeHandler>
+#include <QString>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -17,14 +18,16 @@ void registerAppScheme();
 class AssetSchemeHandler final : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
  public:
-  AssetSchemeHandler(std::span<const AssetEntry> assets, QObject* parent = nullptr)
-      : QWebEngineUrlSchemeHandler(parent), assets_(assets) {}
+  // `pageDir`: a test build's page build on disk, served instead of the table.
+  AssetSchemeHandler(std::span<const AssetEntry> assets, std::optional<QString> pageDir, QObject* parent = nullptr)
+      : QWebEngineUrlSchemeHandler(parent), assets_(assets), pageDir_(std::move(pageDir)) {}
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
   std::optional<AssetResponse> find(std::string_view path) const;
 
   std::span<const AssetEntry> assets_;
+  std::optional<QString> pageDir_;
 };
 
 }  // namespace zembrola

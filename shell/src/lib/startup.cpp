@@ -25,6 +25,7 @@
 #include "core/contract.h"
 #include "core/dispatcher.h"
 #include "core/shell_services.h"
+#include "core/whole_file.h"
 #include "lib/app_profile.h"
 #include "lib/bridge.h"
 #include "lib/page_scripts.h"
@@ -72,8 +73,8 @@ void installFatalHandlers() {
   });
 }
 
-// Remote debugging only when our own variable asks for it (tests); nothing else may switch it on.
-void configureRemoteDebugging() {
+// Remote debugging only when a test build is asked for it; nothing else may switch it on.
+void configureRemoteDebugging(std::optional<int> port) {
   qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   if (!flags.isEmpty()) {
@@ -82,10 +83,7 @@ void configureRemoteDebugging() {
       if (!f.contains("remote-debugging") && !f.contains("remote-allow-origins")) kept << f;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", kept.join(' '));
   }
-  const QByteArray port = qgetenv("ZEMBROLA_REMOTE_DEBUGGING_PORT");
-  bool ok = false;
-  const int value = port.toInt(&ok);
-  if (ok && value > 0 && value < 65536) qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:" + QByteArray::number(value));
+  if (port) qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:" + QByteArray::number(*port));
 }
 
 QString dataDirectory() {
@@ -117,9 +115,11 @@ class Shell {
     app_ = std::make_shared<QtAppHandle>(context_);
     registerBuiltinCommands(commands_);
     registerShellServices(services_);
-    registerNativeCommands(commands_, services_);
+    registerNativeCommands(commands_, services_, context_.testPowers.caFile);
 
-    profile_ = createAppProfile(dataDir, context_.assets, qApp);
+    std::optional<QString> pageDir;
+    if (context_.testPowers.pageDir) pageDir = QString::fromStdString(*context_.testPowers.pageDir);
+    profile_ = createAppProfile(dataDir, context_.assets, qApp, pageDir);
     profile_->setHttpUserAgent(profile_->httpUserAgent() + " " + QString::fromStdString(contractMarker("userAgentMarker")) +
                                "/" + QString::fromStdString(context_.metadata.version));
     scriptSource_ = pageScriptSource();
@@ -206,7 +206,7 @@ class Shell {
 int run(const char* programPath, const BuildValues& values) {
   installFatalHandlers();
   registerAppScheme();
-  configureRemoteDebugging();
+  configureRemoteDebugging(values.testPowers.debuggingPort);
 
   // The context is made on a thread of its own with a large stack.
   std::optional<AppContext> context;
@@ -241,6 +241,11 @@ int run(const char* programPath, const BuildValues& values) {
     instance.signalRunning();
     return 0;
   }
+
+  // Only now, holding the lock: another instance's writes in progress are not ours to remove.
+  const std::string journal = QDir(dataDir).filePath("temp-files").toStdString();
+  sweepTempFiles(journal);
+  setTempFileJournal(journal);
 
   Shell shell(std::move(*context));
   try {

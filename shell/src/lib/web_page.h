@@ -11,9 +11,10 @@ using ExternalOpen = std::function<void(const QUrl&)>;
 // Whether the system opener takes this address (http, https, mailto, tel).
 bool isExternalAddress(const QUrl& url);
 
-// Whether the page's console messages go to standard error: only when ZEMBROLA_DEBUG_CONSOLE is
-// set. The engine's own messages quote the addresses the page calls (a refused webhook with its
-// token, say), which the page cannot clean, so a default run writes none of them.
+// Whether the page's console messages, and the system opener's output, go to standard error: only
+// when ZEMBROLA_DEBUG_CONSOLE is set. The engine's own messages quote the addresses the page calls
+// (a refused webhook with its token, say), which the page cannot clean, and the opener's quote the
+// mail link with the user's message, so a default run writes none of them.
 bool pageConsoleToStandardError();
 
 class ShellPage final : public QWebEnginePage {

@@ -6,7 +6,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, BIN, Display, waitFor, type Page } from './support/harness';
+import { App, BIN, Display, sleep, waitFor, type Page } from './support/harness';
 
 const SERVER = resolve(__dirname, '../support/test_server.mjs');
 const PACKAGE_SIZE = 2 * 1024 * 1024; // big enough for the panel's estimate to move
@@ -89,6 +89,16 @@ class Feed {
       },
     }));
   }
+  // The manifest of the probe that ended the program: one field nested 100,000 levels deep.
+  serveDeepManifest(): void {
+    const deep = '{"a":'.repeat(100_000) + '1' + '}'.repeat(100_000);
+    writeFileSync(this.routes, JSON.stringify({ '/update/latest.json': { body: `{"version":"3.2.0","x":${deep}}` } }));
+  }
+  requests(path: string): number {
+    const log = join(this.routes, '..', 'feed.log');
+    if (!existsSync(log)) return 0;
+    return readFileSync(log, 'utf8').split('\n').filter((l) => l.includes(`"url":"${path}"`)).length;
+  }
   stop(): void {
     this.proc.kill('SIGTERM');
   }
@@ -138,6 +148,26 @@ describe('signed updates', () => {
     feed?.stop();
     display?.stop();
     if (work) rmSync(work, { recursive: true, force: true });
+  });
+
+  it('a manifest nested too deep at start leaves the program up, and a manual check shows the format reason', async () => {
+    feed.serveDeepManifest();
+    const before = feed.requests('/update/latest.json');
+    const { app, page } = await launch('deep');
+    await waitFor('the start-up check', () => (feed.requests('/update/latest.json') > before ? true : undefined), 60_000);
+    await sleep(8000); // the probe's program ended about 6 s after start
+    expect(app.alive()).toBe(true);
+    expect(await panelStatus(page)).toBeNull(); // a silent check shows no failure
+    expect(await page.evaluate<boolean>(`(() => { const b = document.querySelector('button[aria-label="快捷菜单"]');
+      if (!b) return false; b.click(); return true; })()`)).toBe(true);
+    await waitFor('the menu', async () => (await page.evaluate<boolean>(`(() => {
+      const item = [...document.querySelectorAll('[role="menuitem"]')].find((e) => e.textContent.includes('检查更新'));
+      if (!item) return false; item.click(); return true; })()`)) || undefined);
+    await waitFor('the failure', async () => ((await panelStatus(page)) === 'error' ? true : undefined), 60_000);
+    expect(await page.evaluate<string>(`document.querySelector('[data-testid="update-error"]')?.textContent ?? ''`))
+      .toBe('检查更新失败: 服务器响应格式错误');
+    expect(app.alive()).toBe(true);
+    page.close();
   });
 
   it('finds the update, shows its progress, installs the signed package and starts the new program', async () => {

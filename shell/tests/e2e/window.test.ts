@@ -79,6 +79,12 @@ describe('the program window', () => {
     expect(await page.invoke('plugin:clipboard-manager|read_text')).toEqual({ ok: true, value: '鼠 01 各10' });
   });
 
+  it('answers a text holding half an emoji, which the page writes as a lone surrogate escape', async () => {
+    const half = '😀'.slice(0, 1);
+    expect(await page.invoke('plugin:clipboard-manager|write_text', { text: `a${half}b` })).toEqual({ ok: true, value: null });
+    expect(await page.invoke('plugin:clipboard-manager|read_text')).toEqual({ ok: true, value: 'a\ufffdb' });
+  });
+
   it('keeps the title when the page asks for another one', async () => {
     expect(await page.invoke('update_window_title', { title: 'other' })).toEqual({ ok: true, value: null });
     expect(await page.invoke('activate_window')).toEqual({ ok: true, value: null });

@@ -10,8 +10,11 @@ import WebSocket from 'ws';
 const run = promisify(execFile);
 const here = resolve(__dirname);
 
-export const BIN = process.env.ZEMBROLA_BIN ?? resolve(here, '../../../../build/shell/zembrola');
+// The test build's program; its build folder also holds the variants below.
+export const BIN = process.env.ZEMBROLA_BIN ?? resolve(here, '../../../../build/shell-test/zembrola');
 export const BAD_VERSION_BIN = join(resolve(BIN, '..'), 'zembrola-bad-version');
+// The release program built from the same sources, without test powers.
+export const RELEASE_BIN = join(resolve(BIN, '..'), 'zembrola-release');
 export const TITLE = 'Zembrola v3.1.5';
 
 // A loaded machine can take long to start the web engine; waiting longer costs nothing otherwise.
@@ -152,10 +155,10 @@ export class App {
       XDG_DATA_HOME: dataHome,
       QT_QPA_PLATFORM: 'xcb',
       PATH: `${opts.pathPrefix ? `${opts.pathPrefix}:` : ''}${process.env.PATH ?? ''}`,
-      ...opts.env,
     };
     delete env.ZEMBROLA_REMOTE_DEBUGGING_PORT;
     if (port) env.ZEMBROLA_REMOTE_DEBUGGING_PORT = String(port);
+    Object.assign(env, opts.env);
     if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
     const proc = spawn(opts.bin ?? BIN, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
     return new App(proc, dataHome, port);
