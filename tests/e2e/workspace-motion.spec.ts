@@ -51,13 +51,25 @@ test.describe('endless animations', () => {
     await expect.poll(() => endlessRunning(page)).toEqual([]);
   });
 
-  test('stop at once when the window loses the focus', async ({ page }) => {
-    await busyDay(page);
-    await page.mouse.move(300, 300);
-    await expect.poll(() => endlessRunning(page)).toHaveLength(5);
-    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-    await expect.poll(() => endlessRunning(page)).toEqual([]);
-  });
+  const leaving: [string, () => void][] = [
+    ['the window loses the focus', () => window.dispatchEvent(new Event('blur'))],
+    [
+      'the page is hidden',
+      () => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      },
+    ],
+  ];
+  for (const [what, leave] of leaving) {
+    test(`stop at once when ${what}`, async ({ page }) => {
+      await busyDay(page);
+      await page.mouse.move(300, 300);
+      await expect.poll(() => endlessRunning(page)).toHaveLength(5);
+      await page.evaluate(leave);
+      await expect.poll(() => endlessRunning(page)).toEqual([]);
+    });
+  }
 
   test('never run under reduced motion, and stop when the system starts asking for it', async ({ page }) => {
     await busyDay(page);
