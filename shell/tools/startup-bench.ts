@@ -350,7 +350,7 @@ it('start-up, memory and idle cost against the bare window', { timeout: 900_000 
   const mb = (v: number) => `${v.toFixed(0)} MB`;
   const pct = (idle?: Idle) => `${(idle?.percent ?? 0).toFixed(1)} %`;
   const spell = (idle?: Idle) => `${idle?.afterInput ?? 0} / ${idle?.atRest ?? 0}`;
-  const row = (cells: string[]) => cells.map((c, i) => (i ? c.padStart(16) : c.padEnd(14))).join('');
+  const row = (cells: string[]) => cells.map((c, i) => (i ? c.padStart(18) : c.padEnd(14))).join('');
   const lines = [
     `start-up and memory: median of ${RUNS} starts with a warm profile; PSS of the process and all its descendants`,
     row(['', 'first card', 'PSS empty day', `PSS ${LINES} lines`]),

@@ -2,14 +2,14 @@
 // endless animations may run, and the style sheet (tailwind.config.js) stops them otherwise.
 import { MotionRule } from './motion';
 
-export const MOTION_ATTRIBUTE = 'data-motion';
-export const MOTION_LIVE = 'live';
+const MOTION_ATTRIBUTE = 'data-motion';
+const MOTION_LIVE = 'live';
 
 // What the user does with the page; the window gaining the focus counts as input too (below).
 const INPUTS = ['pointerdown', 'pointermove', 'keydown', 'wheel', 'touchstart'] as const;
 
-/** Starts watching the user's input and the window; answers a function that stops it. */
-export function startPageMotion(win: Window = window): () => void {
+/** Watches the user's input and the window for as long as the page lives. */
+export function startPageMotion(win: Window = window): void {
   const doc = win.document;
   const root = doc.documentElement;
   const reduced = win.matchMedia('(prefers-reduced-motion: reduce)');
@@ -65,14 +65,4 @@ export function startPageMotion(win: Window = window): () => void {
   doc.addEventListener('visibilitychange', onVisibility);
   reduced.addEventListener('change', onReducedMotion);
   apply();
-
-  return () => {
-    for (const type of INPUTS) win.removeEventListener(type, onInput, options);
-    win.removeEventListener('focus', onFocus);
-    win.removeEventListener('blur', onBlur);
-    doc.removeEventListener('visibilitychange', onVisibility);
-    reduced.removeEventListener('change', onReducedMotion);
-    clearTimeout(timer);
-    root.removeAttribute(MOTION_ATTRIBUTE);
-  };
 }
