@@ -29,6 +29,27 @@ const palette = {
 // Theme tokens live as HSL triples in index.css so opacity modifiers (bg-primary/90) work.
 const token = (name) => `hsl(var(--${name}) / <alpha-value>)`;
 
+// Every named animation of the page; Tailwind's others (ping, bounce) are left out on purpose.
+const animation = {
+  none: 'none',
+  'fade-in': 'fade-in 0.5s ease-in-out',
+  'slide-up': 'slide-up 0.3s ease-out',
+  'bounce-in': 'bounce-in 0.6s ease-out',
+  'bounce-subtle': 'bounce-subtle 2s ease-in-out infinite',
+  pulse: 'pulse 2s cubic-bezier(0.4, 0, 0.6, 1) infinite',
+  spin: 'spin 1s linear infinite',
+};
+
+// An endless animation makes the engine composite the whole window every frame. They run only
+// while the page's motion rule marks the root data-motion="live" (src/lib/pageMotion.ts): for a
+// short spell after input, in an active and shown window, never under reduced motion.
+function stillWhileIdle({ addBase }) {
+  const endless = Object.keys(animation).filter((name) => animation[name].includes('infinite'));
+  addBase({
+    [endless.map((name) => `:root:not([data-motion='live']) .animate-${name}`).join(',\n')]: { animation: 'none' },
+  });
+}
+
 export default {
   content: ['./index.html', './src/**/*.{ts,tsx}'],
   theme: {
@@ -87,16 +108,7 @@ export default {
       pulse: { '0%, 100%': { opacity: '1' }, '50%': { opacity: '0.5' } },
       spin: { to: { transform: 'rotate(360deg)' } },
     },
-    // Every named animation of the page; Tailwind's others (ping, bounce) are left out on purpose.
-    animation: {
-      none: 'none',
-      'fade-in': 'fade-in 0.5s ease-in-out',
-      'slide-up': 'slide-up 0.3s ease-out',
-      'bounce-in': 'bounce-in 0.6s ease-out',
-      'bounce-subtle': 'bounce-subtle 2s ease-in-out infinite',
-      pulse: 'pulse 2s cubic-bezier(0.4, 0, 0.6, 1) infinite',
-      spin: 'spin 1s linear infinite',
-    },
+    animation,
   },
-  plugins: [],
+  plugins: [stillWhileIdle],
 };

@@ -8,6 +8,7 @@ import { ErrorBoundary } from './components/ErrorBoundary';
 import { ToastProvider } from './components/ui/toast';
 import App from './App';
 import { workspaceText } from './strings';
+import { startPageMotion } from './lib/pageMotion';
 import type { ParsedBet } from './types';
 
 declare global {
@@ -27,6 +28,8 @@ window.aiService = aiService;
 window.parseBetsAsync = async (text: string) => (await debugParser.parseBets(text)).bets;
 window.validateInput = () => [];
 console.log(workspaceText.page.debugExposed);
+
+startPageMotion();
 
 createRoot(document.getElementById('root')!).render(
   <ErrorBoundary>

@@ -1,20 +1,29 @@
-// Start-up and memory of the real program against a bare window on the same engine, profile and
-// scheme: time from process start to the page's first card, and the PSS of the program with all
-// its engine processes on an empty day and after a 10,000-line day. Prints figures, asserts none.
-// Run by `make bench` (scripts/bench.sh); ZEMBROLA_BIN and ZEMBROLA_BARE_BIN choose the programs.
+// Start-up, memory and idle cost of the real program against a bare window on the same engine,
+// profile and scheme: time from process start to the page's first card; the PSS of the program
+// with all its engine processes, and their CPU time while the window is left alone, on an empty
+// day and after a 10,000-line day; and that day's preview and confirm times. Prints figures,
+// asserts none. Run by `make bench` (scripts/bench.sh); ZEMBROLA_BIN and ZEMBROLA_BARE_BIN choose
+// the programs.
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, it } from 'vitest';
+import { MOTION_CYCLE_MS, MOTION_IDLE_MS } from '../../src/lib/motion';
 import { workspaceText } from '../../src/strings';
 import { App, BIN, Display, Page, clickButtonExpression, sleep } from '../tests/e2e/support/harness';
 
 const BARE_BIN = process.env.ZEMBROLA_BARE_BIN ?? resolve(BIN, '..', 'zembrola-bare-window');
 const RUNS = 5;
 const LINES = 10_000;
+// The day is typed in on fresh starts this many times; its preview and confirm times are medians.
+const DAY_RUNS = 3;
 // Memory is read once the engine has settled after the first paint.
 const SETTLE_MS = 3_000;
 const WAIT_MS = 120_000;
+// Idle CPU is read over this long, once the animations' spell after the last input is over.
+const IDLE_MS = 20_000;
+const SPELL_OVER_MS = MOTION_IDLE_MS + 2 * MOTION_CYCLE_MS;
+const CLOCK_TICKS_PER_S = 100; // USER_HZ, the unit of utime and stime in /proc/<pid>/stat
 
 interface Program {
   name: string;
@@ -65,6 +74,51 @@ function pssMB(root: number): { mb: number; anonMB: number; processes: number } 
     }
   }
   return { mb: kb / 1024, anonMB: anonKb / 1024, processes: tree.length };
+}
+
+// CPU time (user + system, in clock ticks) of every process of the tree, threads included.
+function cpuTicks(root: number): Map<number, number> {
+  const ticks = new Map<number, number>();
+  for (const pid of processTree(root)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks.set(pid, Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone
+    }
+  }
+  return ticks;
+}
+
+// How many of the page's endless animations run now.
+const endlessRunning = `document.getAnimations()
+  .filter((a) => a.playState === 'running' && a.effect && a.effect.getComputedTiming().iterations === Infinity).length`;
+
+interface Idle {
+  percent: number; // of one core, over the whole process tree
+  afterInput: number; // endless animations running just after the input
+  atRest: number; // and once the spell is over
+}
+
+// The window as a user leaves it: one pointer move over a focused page, then hands off. The
+// program's and its engine's CPU time is measured, not the machine's, which other work shares.
+async function idleCpu(s: Started): Promise<Idle> {
+  // Under Xvfb no window manager gives the window the focus; the page is told it has it.
+  await s.page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+  for (const [x, y] of [[400, 300], [420, 310]]) await s.page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+  const afterInput = await s.page.evaluate<number>(endlessRunning);
+  await sleep(SPELL_OVER_MS);
+  const atRest = await s.page.evaluate<number>(endlessRunning);
+  const root = s.app.proc.pid!;
+  const before = cpuTicks(root);
+  const from = performance.now();
+  await sleep(IDLE_MS);
+  const after = cpuTicks(root);
+  const seconds = (performance.now() - from) / 1000;
+  let ticks = 0;
+  for (const [pid, t] of after) ticks += t - (before.get(pid) ?? 0);
+  return { percent: (100 * ticks) / CLOCK_TICKS_PER_S / seconds, afterInput, atRest };
 }
 
 async function connect(app: App): Promise<Page> {
@@ -151,18 +205,30 @@ function dayOfLines(count: number): string {
   return lines.join('\n');
 }
 
-// Enters the day through the text area and the preview and confirm buttons, as a person would.
-async function enterDay(page: Page, text: string): Promise<void> {
+// Clicks the button, then answers the time until the first frame in which `done` holds, in ms.
+const timedClick = (label: string, done: string) => `new Promise((ok) => {
+  const b = [...document.querySelectorAll('button')].find((x) => x.textContent.includes(${JSON.stringify(label)}) && !x.disabled);
+  if (!b) return ok(null);
+  const from = performance.now();
+  b.click();
+  const tick = () => ((${done}) ? ok(performance.now() - from) : requestAnimationFrame(tick));
+  requestAnimationFrame(tick);
+})`;
+
+// Enters the day through the text area and the preview and confirm buttons, as a person would;
+// answers the preview's and the confirmation's times.
+async function enterDay(page: Page, text: string): Promise<{ previewMs: number; confirmMs: number }> {
   const t = workspaceText.input;
-  const until = async (what: string, expression: string) => {
+  const until = async <T>(what: string, expression: string): Promise<T> => {
     const end = Date.now() + WAIT_MS;
     while (Date.now() < end) {
-      if (await page.evaluate<boolean>(expression)) return;
+      const v = await page.evaluate<T | null | false>(expression);
+      if (v !== null && v !== false) return v;
       await sleep(100);
     }
     throw new Error(`timed out waiting for ${what}`);
   };
-  const click = (label: string) => until(label, clickButtonExpression(label));
+  const confirmShown = `[...document.querySelectorAll('button')].some((b) => b.textContent.includes(${JSON.stringify(t.confirm)}))`;
   await until(
     'the text area',
     `(() => {
@@ -173,9 +239,9 @@ async function enterDay(page: Page, text: string): Promise<void> {
       return true;
     })()`,
   );
-  await click(t.preview);
-  await click(t.confirm);
-  await until('the saved day', `![...document.querySelectorAll('button')].some((b) => b.textContent.includes(${JSON.stringify(t.confirm)}))`);
+  const previewMs = await until<number>(t.preview, timedClick(t.preview, confirmShown));
+  const confirmMs = await until<number>(t.confirm, timedClick(t.confirm, `!${confirmShown}`));
+  return { previewMs, confirmMs };
 }
 
 interface Figures {
@@ -188,6 +254,10 @@ interface Figures {
   processes: number;
   dayMB?: number;
   dayAnonMB?: number;
+  idleEmpty?: Idle;
+  idleDay?: Idle;
+  previewMs?: number;
+  confirmMs?: number;
 }
 
 interface Sample {
@@ -220,6 +290,15 @@ function figuresOf(samples: Sample[]): Figures {
   };
 }
 
+// One start left alone on an empty day: its idle CPU.
+async function idleOnEmptyDay(display: Display, program: Program, dataHome: string): Promise<Idle> {
+  const s = await start(display, program, dataHome);
+  await sleep(SETTLE_MS);
+  const idle = await idleCpu(s);
+  await stop(s);
+  return idle;
+}
+
 // The two programs take turns, so a change in the machine's load falls on both alike.
 async function measure(display: Display): Promise<{ program: Figures; bare: Figures }> {
   const homes = [PROGRAM, BARE].map(() => mkdtempSync(join(tmpdir(), 'zembrola-bench-')));
@@ -230,15 +309,30 @@ async function measure(display: Display): Promise<{ program: Figures; bare: Figu
     for (let run = 0; run < RUNS; run++) {
       for (const [i, p] of [PROGRAM, BARE].entries()) samples[i].push(await sample(display, p, homes[i]));
     }
-    const program = figuresOf(samples[0]);
-    const s = await start(display, PROGRAM, homes[0]);
-    await enterDay(s.page, dayOfLines(LINES));
-    await sleep(SETTLE_MS);
-    const day = pssMB(s.app.proc.pid!);
-    program.dayMB = day.mb;
-    program.dayAnonMB = day.anonMB;
-    await stop(s);
-    return { program, bare: figuresOf(samples[1]) };
+    const [program, bare] = samples.map(figuresOf);
+    program.idleEmpty = await idleOnEmptyDay(display, PROGRAM, homes[0]);
+    bare.idleEmpty = await idleOnEmptyDay(display, BARE, homes[1]);
+
+    // The first day goes into the warm profile and is measured at rest; each later one needs an
+    // empty day, so a profile of its own.
+    const times: { previewMs: number; confirmMs: number }[] = [];
+    for (let run = 0; run < DAY_RUNS; run++) {
+      const home = run ? mkdtempSync(join(tmpdir(), 'zembrola-bench-')) : homes[0];
+      if (run) homes.push(home);
+      const s = await start(display, PROGRAM, home);
+      times.push(await enterDay(s.page, dayOfLines(LINES)));
+      if (run === 0) {
+        await sleep(SETTLE_MS);
+        const day = pssMB(s.app.proc.pid!);
+        program.dayMB = day.mb;
+        program.dayAnonMB = day.anonMB;
+        program.idleDay = await idleCpu(s);
+      }
+      await stop(s);
+    }
+    program.previewMs = median(times.map((x) => x.previewMs));
+    program.confirmMs = median(times.map((x) => x.confirmMs));
+    return { program, bare };
   } finally {
     for (const home of homes) rmSync(home, { recursive: true, force: true });
   }
@@ -250,11 +344,13 @@ beforeAll(async () => {
 });
 afterAll(() => display?.stop());
 
-it('start-up and memory against the bare window', { timeout: 900_000 }, async () => {
+it('start-up, memory and idle cost against the bare window', { timeout: 900_000 }, async () => {
   const { program, bare } = await measure(display);
   const s = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
   const mb = (v: number) => `${v.toFixed(0)} MB`;
-  const row = (cells: string[]) => cells.map((c, i) => (i ? c.padStart(16) : c.padEnd(14))).join('');
+  const pct = (idle?: Idle) => `${(idle?.percent ?? 0).toFixed(1)} %`;
+  const spell = (idle?: Idle) => `${idle?.afterInput ?? 0} / ${idle?.atRest ?? 0}`;
+  const row = (cells: string[]) => cells.map((c, i) => (i ? c.padStart(18) : c.padEnd(14))).join('');
   const lines = [
     `start-up and memory: median of ${RUNS} starts with a warm profile; PSS of the process and all its descendants`,
     row(['', 'first card', 'PSS empty day', `PSS ${LINES} lines`]),
@@ -268,6 +364,15 @@ it('start-up and memory against the bare window', { timeout: 900_000 }, async ()
       `bare window ${bare.startRuns.map(s).join(', ')} (${bare.processes} processes)`,
     `of which the engine and shell before the page's navigation: program ${s(program.navigationMs)}, bare window ${s(bare.navigationMs)}`,
     `first paint taken from the paint timing (marker already shown on connecting): program ${program.early}/${RUNS}, bare window ${bare.early}/${RUNS}`,
+    '',
+    `at rest: CPU of the process and all its descendants over ${IDLE_MS / 1000} s, window shown and left alone ` +
+      `${SPELL_OVER_MS / 1000} s after one pointer move; ${LINES}-line day typed in ${DAY_RUNS} times (medians)`,
+    row(['', 'idle empty day', `idle ${LINES} lines`, 'preview', 'confirm']),
+    row([PROGRAM.name, pct(program.idleEmpty), pct(program.idleDay), s(program.previewMs ?? 0), s(program.confirmMs ?? 0)]),
+    row([BARE.name, pct(bare.idleEmpty), '', '', '']),
+    row(['goal', '≤ 2.0 %', '≤ 2.0 %', '≤ 0.60 s', '≤ 0.50 s']),
+    `endless animations running after the pointer move / at rest: empty day ${spell(program.idleEmpty)}, ` +
+      `${LINES} lines ${spell(program.idleDay)}`,
   ];
   process.stdout.write(`\n${lines.join('\n')}\n\n`);
 });
