@@ -40,13 +40,21 @@ const animation = {
   spin: 'spin 1s linear infinite',
 };
 
-// An endless animation makes the engine composite the whole window every frame. They run only
-// while the page's motion rule marks the root data-motion="live" (src/lib/pageMotion.ts): for a
-// short spell after input, in an active and shown window, never under reduced motion.
+// An endless animation makes the engine composite the whole window every frame. The decorative
+// ones run only while the page's motion rule marks the root data-motion="live"
+// (src/lib/pageMotion.ts): for a short spell after input, in an active and shown window. A spinner
+// says work is under way and is shown only while it is, so it keeps turning when the user waits
+// without touching anything; under reduced motion nothing endless runs at all. The rules start
+// with :root so they outweigh the utilities they stop, which come later in the sheet.
+const busy = ['spin'];
 function stillWhileIdle({ addBase }) {
   const endless = Object.keys(animation).filter((name) => animation[name].includes('infinite'));
+  const decorative = endless.filter((name) => !busy.includes(name));
   addBase({
-    [endless.map((name) => `:root:not([data-motion='live']) .animate-${name}`).join(',\n')]: { animation: 'none' },
+    [decorative.map((name) => `:root:not([data-motion='live']) .animate-${name}`).join(',\n')]: { animation: 'none' },
+    '@media (prefers-reduced-motion: reduce)': {
+      [endless.map((name) => `:root .animate-${name}`).join(',\n')]: { animation: 'none' },
+    },
   });
 }
 

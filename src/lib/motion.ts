@@ -1,12 +1,13 @@
-// When the page's endless animations (pulse, bounce-subtle, spin) may run. Each frame of one makes
-// the engine composite the whole window, so a window left open all day would keep a core busy:
-// they run only for a short spell after the user's last input, while the window is active and
-// shown, and never for someone who asked the system for reduced motion.
+// When the page's decorative endless animations (pulse, bounce-subtle) may run. Each frame of one
+// makes the engine composite the whole window, so a window left open all day would keep a core
+// busy: they run only for a short spell after the user's last input, while the window is active
+// and shown, and never for someone who asked the system for reduced motion. (Spinners are shown
+// only while work is under way and follow reduced motion alone: tailwind.config.js.)
 
 /** How long the endless animations go on after the last input. */
 export const MOTION_IDLE_MS = 5_000;
 /**
- * The longest endless animation's cycle (pulse and bounce-subtle; spin's 1 s divides it). A spell
+ * The longest decorative animation's cycle (pulse and bounce-subtle). A spell
  * ends on a whole number of cycles from its start, so what started with it stops at rest, not mid-fade.
  */
 export const MOTION_CYCLE_MS = 2_000;

@@ -71,6 +71,21 @@ test.describe('endless animations', () => {
     });
   }
 
+  test('a spinner keeps turning while the user waits idle, and stands still under reduced motion', async ({ page }) => {
+    await busyDay(page);
+    // A spinner as the update panel and the feedback form show one while their work is under way.
+    await page.evaluate(() => {
+      const spinner = document.createElement('div');
+      spinner.className = 'animate-spin';
+      document.body.append(spinner);
+    });
+    await page.mouse.move(300, 300);
+    await page.clock.runFor(SPELL_MS);
+    await expect.poll(() => endlessRunning(page)).toEqual(['spin']);
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await expect.poll(() => endlessRunning(page)).toEqual([]);
+  });
+
   test('never run under reduced motion, and stop when the system starts asking for it', async ({ page }) => {
     await busyDay(page);
     await page.mouse.move(300, 300);
