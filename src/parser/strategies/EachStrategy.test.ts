@@ -33,7 +33,10 @@ describe('each', () => {
     ['5/10.5 3 4各号20', '3,4×20', [], '5/10.5'],
     ['龙100 3 4各数5', '3,4×5', [], '龙100'],
     ['马各 100 3 4各数5', '3,4×5', [], '马各 100'],
-    ['1,2 3各数5', '3×5', [], '1,2'],
+    // Also after a separator; the amount of a bet before it still never becomes a number.
+    ['1,2 3各数5', '2,3×5', [], '1,'],
+    ['老陈，9 44 29各数100', '9,44,29×100', [], '老陈，'],
+    ['05/200，9 44各数100', '9,44×100', [], '05/200，'],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(each, text);
     expect(result.stakes).toBe(stakes);

@@ -1,6 +1,7 @@
 import type { ParsedBet, ValidationError } from '../../types';
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
+import { WHOLE_AMOUNT } from '../amounts';
 import { RegexUtils } from '../RegexUtils';
 import { isWhiteSpace } from '../textClasses';
 import type { StrategyResult } from '../types';
@@ -9,7 +10,7 @@ import { BaseStrategy, causeText } from './BaseStrategy';
 import { makeBet, shareExact, isUsableAmount } from './betMaking';
 
 const SIGN = `[${ZODIAC_SIGNS}]`;
-const AMOUNT = '(\\d+(?:\\.\\d+)?)';
+const AMOUNT = WHOLE_AMOUNT;
 const FORM_A = `包(${SIGN}+)${AMOUNT}(?:元|米)?`;
 const FORM_B = `包(${SIGN}+)各${AMOUNT}(?:元|米)?`;
 const NOTE_TAIL = '(?:元|米|（[^）]*）)?';
