@@ -6,6 +6,7 @@ import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
 import type { BaseStrategy } from './strategies/BaseStrategy';
 import { causeText } from './strategies/BaseStrategy';
+import { shownRest } from './strategies/betMaking';
 import { DEFAULT_STRATEGY_FACTORIES } from './strategies/defaultStrategies';
 import { strategyRegistry, type StrategyRegistry } from './StrategyRegistry';
 import type { ParseResult, ParserConfig, StrategyResult } from './types';
@@ -86,6 +87,7 @@ export class NewBetParser {
     const lines = lineTexts(context.remainingInput);
     if (lines.length <= 1) {
       this.parseLine(context, null);
+      if (LINE_BREAKS.test(context.remainingInput)) context.setLineRests([restOf(context)]);
       return;
     }
     const merged = new LineMerger(this.registry.getAllStrategies());
@@ -93,7 +95,7 @@ export class NewBetParser {
     for (const line of lines) {
       const sub = context.createSubContext(line);
       this.parseLine(sub, merged);
-      if (sub.remainingInput !== '') rests.push({ text: sub.remainingInput, processed: !sub.hasRemainingInput() });
+      if (sub.remainingInput !== '') rests.push(restOf(sub));
     }
     merged.into(context, rests);
   }
@@ -220,6 +222,11 @@ const LINE_BREAKS = /[\n\r\u2028\u2029]/;
 function lineTexts(text: string): string[] {
   if (!LINE_BREAKS.test(text)) return text.trim() === '' ? [] : [text];
   return text.split(LINE_BREAKS).filter((line) => line.trim() !== '');
+}
+
+/** What a line's loop left unread, shown as written (cuts inside it leave line breaks). */
+function restOf(line: ParseContext): LineRest {
+  return { text: shownRest(line.remainingInput), processed: !line.hasRemainingInput() };
 }
 
 const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });

@@ -3,7 +3,7 @@
 // separators or signs). Each finds exactly the matches of the pattern text named beside it,
 // in the same order and with the same groups, so the patterns stay the definition of the
 // formats; the tests hold the two side by side.
-import { amountEnd, outsideAmount, wholeAmountEnd, WHOLE_AMOUNT } from './amounts';
+import { amountEnd, isMagnitudeCode, MAGNITUDES, outsideAmount, wholeAmountEnd, WHOLE_AMOUNT } from './amounts';
 import {
   isDigit, isHorizontalSpace, isLineBreak, isSignCode, isWhiteSpace,
   HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB, SIGN_CLASS as SIGN,
@@ -34,8 +34,8 @@ function skipDigits(text: string, i: number): number {
   return i;
 }
 
-function skipWhiteSpace(text: string, i: number): number {
-  while (i < text.length && isWhiteSpace(text.charCodeAt(i))) i++;
+function skipHorizontalSpace(text: string, i: number): number {
+  while (i < text.length && isHorizontalSpace(text.charCodeAt(i))) i++;
   return i;
 }
 
@@ -58,18 +58,18 @@ function isEachListChar(code: number): boolean {
   return isDigit(code) || isHorizontalSpace(code) || EACH_SEPARATORS.has(code);
 }
 
-/** `\s*(?:数|号)?\s*WHOLE_AMOUNT\s*(?:米)?` after 各. */
+/** `[H]*(?:数|号)?[H]*WHOLE_AMOUNT[H]*(?:米)?` after 各 (H: horizontal white space). */
 function eachTail(text: string, i: number): Tail | null {
-  i = skipWhiteSpace(text, i);
+  i = skipHorizontalSpace(text, i);
   const code = text.charCodeAt(i);
   if (code === C_SHU || code === C_HAO) {
-    const j = skipWhiteSpace(text, i + 1);
+    const j = skipHorizontalSpace(text, i + 1);
     if (!isDigit(text.charCodeAt(j))) return null;
     i = j;
   }
   const end = wholeAmountEnd(text, i);
   if (end < 0) return null;
-  const after = skipWhiteSpace(text, end);
+  const after = skipHorizontalSpace(text, end);
   return { amount: text.slice(i, end), end: text.charCodeAt(after) === C_MI ? after + 1 : after };
 }
 
@@ -144,7 +144,7 @@ export function findEachMatches(text: string, firstOnly = false): TextMatch[] {
     const tail = eachTail(text, k + 1);
     if (!tail) continue;
     let w = k;
-    while (w > from && isWhiteSpace(text.charCodeAt(w - 1))) w--;
+    while (w > from && isHorizontalSpace(text.charCodeAt(w - 1))) w--;
     let start = w > from && !isDigit(text.charCodeAt(k + 1)) ? spacedListStart(text, from, w) : -1;
     if (start < 0 && w > from) {
       start = listStart(text, from, w, isEachListChar);
@@ -289,9 +289,11 @@ export function hasMacauListBeforeEach(text: string): boolean {
 /**
  * Group 1 the prefix (no digit, within one line), group 2 the amount. A 米 or 元 right after
  * a digit is the unit of the amount before it, not part of the prefix: cutting it out would
- * leave 「10.1500米 猪20一肖」 as an unreadable 「10.1500」.
+ * leave 「10.1500米 猪20一肖」 as an unreadable 「10.1500」. So is a magnitude there, with the
+ * unit after it: cutting 「千元」 out of 「43/1千元 猪20一肖」 would leave 43 × 1.
  */
-export const YIXIAO_PATTERN_SOURCE = `((?!(?<=\\d)[元米])[^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
+export const YIXIAO_PATTERN_SOURCE =
+  `((?!(?<=\\d)[元米${MAGNITUDES}]|(?<=\\d[${MAGNITUDES}])[元米])[^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
 
 export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
@@ -313,8 +315,9 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
       i = after + 2;
       continue;
     }
-    const unitAfter = text.charCodeAt(runEnd);
-    prefixStart = unitAfter === C_YUAN || unitAfter === C_MI ? runEnd + 1 : runEnd;
+    prefixStart = isMagnitudeCode(text.charCodeAt(runEnd)) ? runEnd + 1 : runEnd;
+    const unitAfter = text.charCodeAt(prefixStart);
+    if (unitAfter === C_YUAN || unitAfter === C_MI) prefixStart++;
     i = runEnd;
   }
   return matches;

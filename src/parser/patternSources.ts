@@ -28,14 +28,14 @@ const NO_SPACE_ONLY_GAP = `(?!\\d[${H}]+\\d)`;
 // before it (after 各, 数, 号 or "/", white space between, or directly after a sign), so that
 // amount never becomes a number.
 const SPACED_LIST =
-  `(?<![\\d.]|[各数号/][${H}]*|${SIGN_CLASS})\\d+(?:[${H}]+\\d+)+(?=\\s*各(?!\\d))`;
+  `(?<![\\d.]|[各数号/][${H}]*|${SIGN_CLASS})\\d+(?:[${H}]+\\d+)+(?=[${H}]*各(?!\\d))`;
 
 // No list begins inside the amount of a bet before it on the line (「5/10.5、6、7各20」 holds no
 // bet on 5): it begins after that amount.
 
-/** Group 1 the list, group 2 the amount. */
+/** Group 1 the list, group 2 the amount; the white space around 各 stays on the line. */
 export const EACH_PATTERN_SOURCE =
-  `((?!${INSIDE_AMOUNT})(?:${NO_SPACE_ONLY_GAP}[\\d${H}.,，、\\-/])+?|${SPACED_LIST})\\s*各\\s*(?:数|号)?\\s*${WHOLE_AMOUNT}\\s*(?:米)?`;
+  `((?!${INSIDE_AMOUNT})(?:${NO_SPACE_ONLY_GAP}[\\d${H}.,，、\\-/])+?|${SPACED_LIST})[${H}]*各[${H}]*(?:数|号)?[${H}]*${WHOLE_AMOUNT}[${H}]*(?:米)?`;
 
 /** Group 1 the list (some digit next to a 、), group 2 the amount; nothing around 各. */
 export const HONGKONG_PATTERN_SOURCE =

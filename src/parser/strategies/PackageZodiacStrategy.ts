@@ -3,7 +3,7 @@ import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import { WHOLE_AMOUNT } from '../amounts';
 import { RegexUtils } from '../RegexUtils';
-import { isWhiteSpace } from '../textClasses';
+import { isLineBreak, isWhiteSpace } from '../textClasses';
 import type { StrategyResult } from '../types';
 import { getNumbersByZodiac, ZODIAC_SIGNS } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
@@ -54,11 +54,30 @@ function piecesWithBao(text: string): Piece[] {
   return pieces;
 }
 
-function reassemble(text: string, pieces: Piece[], parts: string[]): string {
+/** The places in a piece where bets were cut out, kept in step as later cuts shorten it. */
+function afterCut(cuts: number[], from: number, to: number): number[] {
+  const kept = cuts.filter((at) => at <= from || at >= to).map((at) => (at >= to ? at - (to - from) : at));
+  return kept.includes(from) ? kept : [...kept, from].sort((a, b) => a - b);
+}
+
+/**
+ * The text with each piece as the parse left it. Where a bet was cut out and nothing read
+ * across the cut later, a line break keeps the two sides apart, as `cutSpans` does.
+ */
+function reassemble(text: string, pieces: Piece[], parts: string[], cuts: number[][]): string {
+  const keepsApart = (at: number) => at > 0 && at < text.length && !isLineBreak(text.charCodeAt(at - 1)) && !isLineBreak(text.charCodeAt(at));
   let out = '';
   let at = 0;
   pieces.forEach((piece, i) => {
-    out += text.slice(at, piece.start) + parts[i];
+    out += text.slice(at, piece.start);
+    let from = 0;
+    for (const cut of cuts[i]) {
+      out += parts[i].slice(from, cut);
+      const edge = cut === 0 ? piece.start : cut === parts[i].length ? piece.end : -1;
+      if (edge < 0 || keepsApart(edge)) out += '\n';
+      from = cut;
+    }
+    out += parts[i].slice(from);
     at = piece.end;
   });
   return out + text.slice(at);
@@ -91,6 +110,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
     const atA = new RegExp(FORM_A, 'y');
     const pieces = piecesWithBao(text);
     const parts = pieces.map((piece) => piece.text);
+    const cutsAt = pieces.map((): number[] => []);
     let cuts = 0;
 
     const take = (match: RegExpExecArray): void => {
@@ -110,8 +130,11 @@ export class PackageZodiacStrategy extends BaseStrategy {
       }
       cuts++;
     };
-    const cut = (token: string, match: RegExpExecArray): string =>
-      token.slice(0, match.index) + token.slice(match.index + match[0].length);
+    const cut = (index: number, token: string, match: RegExpExecArray): string => {
+      const end = match.index + match[0].length;
+      cutsAt[index] = afterCut(cutsAt[index], match.index, end);
+      return token.slice(0, match.index) + token.slice(end);
+    };
 
     const withoutEach = (index: number): void => {
       let token = parts[index];
@@ -120,7 +143,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
         const match = formA.exec(token);
         if (!match) return;
         take(match);
-        parts[index] = token = cut(token, match);
+        parts[index] = token = cut(index, token, match);
         from = crossingStart(token, match.index, false);
       }
     };
@@ -131,7 +154,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
         const match = formB.exec(token);
         if (!match) return;
         take(match);
-        parts[index] = token = cut(token, match);
+        parts[index] = token = cut(index, token, match);
         let at = match.index;
         // A bet without 各 formed by the cut comes before the next bet with 各.
         for (let s = crossingStart(token, at, false); s !== at; s = crossingStart(token, at, false)) {
@@ -139,7 +162,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
           const joined = atA.exec(token);
           if (!joined) break;
           take(joined);
-          parts[index] = token = cut(token, joined);
+          parts[index] = token = cut(index, token, joined);
           at = s;
         }
         from = crossingStart(token, at, true);
@@ -152,7 +175,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
     } catch (error) {
       if (!(error instanceof StopParse)) errors.push({ field: 'parsing', message: t.packageZodiacFailed + causeText(error) });
     }
-    const remainingInput = cuts > 0 ? reassemble(text, pieces, parts).trim() : text;
+    const remainingInput = cuts > 0 ? reassemble(text, pieces, parts, cutsAt).trim() : text;
     return { bets, errors, remainingInput, isComplete: bets.length > 0 };
   }
 
