@@ -24,6 +24,9 @@ describe('each', () => {
     ['01.02各0', '', ['无效的金额: 0'], '01.02各0'],
     ['01.02各0.00', '', ['无效的金额: 0.00'], '01.02各0.00'],
     ['..各100', '', ['未能从 ".." 中提取到有效号码'], '..各100'],
+    // The list begins after the amount of a bet before it, and a magnitude stops the bet.
+    ['01.02各1千 03.04各20', '3,4×20', [], '01.02各1千'],
+    ['01.02各 1.5万', '', [], '01.02各 1.5万'],
     ['60.2各5', '2×5', ['无效的号码: 60 (有效范围: 1-49)'], ''],
     // A spaced list before 各数, 各号 or 各 and white space is one list; an amount before it is not part of it.
     ['1 2各数10', '1,2×10', [], ''],

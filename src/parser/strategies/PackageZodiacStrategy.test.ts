@@ -22,6 +22,7 @@ describe('package-zodiac', () => {
     ['包马各25.5', `${HORSE}×6.38`, [], ''],
     // Two decimals from the stored quotient, which lies just below 0.075 (yixiao gives 0.08).
     ['包马0.3', `${HORSE}×0.07`, [], ''],
+    ['包马2千 包羊1.5万', '', [], '包马2千 包羊1.5万'],
     // A cut that joins 包 + signs with what follows makes a new bet, read before those with 各.
     ['包包马200马100', `${HORSE}×50 ${HORSE}×25`, [], ''],
     // Where nothing reads across a cut, a line break keeps its sides apart.
