@@ -1,13 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
 
-// The selector writes every input to the console on every pass.
+// The registry writes its registrations, and the selector a summary of every parse.
 vi.hoisted(() => {
   vi.spyOn(console, 'log').mockImplementation(() => {});
 });
 
 import type { ParseContext } from './ParseContext';
 import { BaseStrategy } from './strategies/BaseStrategy';
-import { aggregateBets } from './NewBetParser';
+import { aggregateBets, PARSER_DEFAULT_CONFIG } from './NewBetParser';
 import { PATHOLOGICAL_INPUTS, realisticPaste } from './testing/fixtures';
 import { isolatedParser, messages, stakes } from './testing/stakes';
 import type { StrategyResult } from './types';
@@ -414,6 +414,43 @@ describe('an amount is never read as a number, and a magnitude is never dropped'
     const result = await parse(text, { strictMode: true });
     expect(result.bets).toEqual([]);
     expect(result.messages).toEqual([unread(text), '未能解析出任何有效的投注数据']);
+  });
+});
+
+describe('the console', () => {
+  const methods = ['log', 'info', 'warn', 'error', 'debug'] as const;
+  const written = async (text: string, config = {}) => {
+    const parser = isolatedParser();
+    const spies = methods.map((method) => vi.spyOn(console, method).mockImplementation(() => {}));
+    spies.forEach((spy) => spy.mockClear());
+    try {
+      await parser.parseBets(text, config);
+      return spies.flatMap((spy) => spy.mock.calls.map((call) => String(call[0])));
+    } finally {
+      for (const spy of spies) if (spy !== vi.mocked(console.log)) spy.mockRestore();
+    }
+  };
+
+  it('takes a few lines per pass over a long paste outside debug mode, not lines per pasted line', { timeout: 60_000 }, async () => {
+    const lines = await written(realisticPaste(10_000));
+    expect(lines.length).toBeLessThanOrEqual(3 * PARSER_DEFAULT_CONFIG.maxDepth);
+    expect(lines.slice(0, 3)).toEqual([
+      expect.stringMatching(/^\[StrategySelector\] 第 1 轮输入: 9\d{3} 行, 共 \d+ 个字符$/),
+      '[StrategySelector] 第 1 轮提取特征:',
+      '[StrategySelector] 第 1 轮候选策略:',
+    ]);
+  });
+
+  it('names the text when a pass asked about one', async () => {
+    expect(await written('43/200')).toEqual([
+      '[StrategySelector] 第 1 轮输入: "43/200"', '[StrategySelector] 第 1 轮提取特征:', '[StrategySelector] 第 1 轮候选策略:',
+    ]);
+  });
+
+  it('writes every question of every line in debug mode', async () => {
+    const lines = await written('43/200\n01.02各100', { debugMode: true });
+    expect(lines).toContain('[StrategySelector] 输入: "43/200"');
+    expect(lines).toContain('[StrategySelector] 输入: "01.02各100"');
   });
 });
 

@@ -4,6 +4,7 @@ import { parserText as t } from '../strings/parser';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
 import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
+import { SelectionSummary } from './SelectionSummary';
 import type { BaseStrategy } from './strategies/BaseStrategy';
 import { causeText } from './strategies/BaseStrategy';
 import { shownRest } from './strategies/betMaking';
@@ -60,6 +61,7 @@ export class NewBetParser {
   async parseBets(text: string, overrides: Partial<ParserConfig> = {}): Promise<ParseResult> {
     const config = { ...this.config, ...overrides };
     const context = new ParseContext(text, config);
+    const selection = (context.selection = new SelectionSummary());
     try {
       await this.parseWithStrategies(context);
       const bets = config.aggregateBets ? aggregateBets(context.parsedBets) : context.getAllResults();
@@ -74,6 +76,8 @@ export class NewBetParser {
         statistics: context.getStatistics(),
         ...(config.debugMode ? { debugReport: context.generateDebugReport() } : {}),
       };
+    } finally {
+      selection.write();
     }
   }
 
@@ -170,10 +174,12 @@ export class NewBetParser {
   validateInput(text: string): { isValid: boolean; supportedFormats: string[] } {
     const strategies = new Set<BaseStrategy>();
     const whole = new ParseContext(text, this.config);
+    const selection = (whole.selection = new SelectionSummary());
     const lines = lineTexts(whole.originalInput);
     for (const line of lines.length > 1 ? lines : [whole.originalInput]) {
       for (const strategy of this.registry.getApplicableStrategies(whole.createSubContext(line))) strategies.add(strategy);
     }
+    selection.write();
     return { isValid: strategies.size > 0, supportedFormats: [...strategies].map((s) => s.description) };
   }
 

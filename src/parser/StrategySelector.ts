@@ -79,18 +79,29 @@ class StrategySelectorTables {
     return names;
   }
 
-  getCandidateStrategies(text: string, _context?: ParseContext): string[] {
-    console.log(`[StrategySelector] 输入: "${text}"`);
+  /**
+   * Within a parse, what was asked goes into the parse's summary, written once per pass over
+   * the whole paste; the input, features and strategies of every question are written only in
+   * debug mode, or when the question comes from outside a parse.
+   */
+  getCandidateStrategies(text: string, context?: ParseContext): string[] {
     const features = this.extractFeatures(text);
+    const key = features.join(' ');
+    let candidates = this.candidatesBySet.get(key);
+    if (!candidates) this.candidatesBySet.set(key, (candidates = this.candidatesFor(features)));
+    const summary = context?.selection;
+    if (summary) summary.record(context.strategyHistory.length, text, key, features, candidates);
+    if (!summary || context.config.debugMode) this.logQuestion(text, features);
+    return [...candidates];
+  }
+
+  private logQuestion(text: string, features: readonly string[]): void {
+    console.log(`[StrategySelector] 输入: "${text}"`);
     console.log('[StrategySelector] 提取特征:', features);
     for (const feature of features) {
       const names = this.namesOf(feature);
       console.log(`[StrategySelector] 特征 ${feature} 对应策略:`, names.length > 0 ? names : '无');
     }
-    const key = features.join(' ');
-    let candidates = this.candidatesBySet.get(key);
-    if (!candidates) this.candidatesBySet.set(key, (candidates = this.candidatesFor(features)));
-    return [...candidates];
   }
 
   private candidatesFor(features: readonly string[]): string[] {

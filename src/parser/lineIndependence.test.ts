@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 
-// The selector writes every input to the console on every pass.
+// The registry writes its registrations, and the selector a summary of every parse.
 vi.hoisted(() => {
   vi.spyOn(console, 'log').mockImplementation(() => {});
 });

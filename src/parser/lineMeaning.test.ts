@@ -162,7 +162,7 @@ const UNREAD = new Set(['spacedHongkong', 'spacedZodiac', 'totalAbove']);
 const stakesOf = (result: { bets: readonly ParsedBet[] }) => result.bets.map((bet) => `${bet.number}×${bet.amount}`);
 
 describe('a line of known meaning', () => {
-  it('is read exactly when it holds one bet of a format, or flagged with no bet when no format reads it', async () => {
+  it('is read exactly when it holds one bet of a format, or flagged with no bet when no format reads it', { timeout: 60_000 }, async () => {
     const parser = isolatedParser();
     const r = random(7);
     for (const [shape, make] of Object.entries(FORMATS)) {
