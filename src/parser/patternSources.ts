@@ -30,10 +30,11 @@ const NO_SPACE_ONLY_GAP = `(?!\\d[${H}]+\\d)`;
 const SPACED_LIST =
   `(?<![\\d.]|[各数号/][${H}]*|${SIGN_CLASS})\\d+(?:[${H}]+\\d+)+(?=[${H}]*各(?!\\d))`;
 
-// No list begins inside the amount of a bet before it on the line (「5/10.5、6、7各20」 holds no
-// bet on 5): it begins after that amount.
-
-/** Group 1 the list, group 2 the amount; the white space around 各 stays on the line. */
+/**
+ * Group 1 the list, group 2 the amount; the white space around 各 stays on the line. Like every
+ * list, it never begins inside the amount of a bet before it on the line, but after it
+ * (「5/10.5、6、7各20」 holds no bet on 5), and an amount with a magnitude is not read.
+ */
 export const EACH_PATTERN_SOURCE =
   `((?!${INSIDE_AMOUNT})(?:${NO_SPACE_ONLY_GAP}[\\d${H}.,，、\\-/])+?|${SPACED_LIST})[${H}]*各[${H}]*(?:数|号)?[${H}]*${WHOLE_AMOUNT}[${H}]*(?:米)?`;
 
