@@ -64,7 +64,8 @@ export class NewBetParser {
     const selection = (context.selection = new SelectionSummary());
     try {
       await this.parseWithStrategies(context);
-      const bets = config.aggregateBets ? aggregateBets(context.parsedBets) : context.getAllResults();
+      // The context ends with the parse: its own list of bets is the answer's.
+      const bets = config.aggregateBets ? aggregateBets(context.parsedBets) : context.parsedBets;
       const errors = [...context.getAllErrors(), ...context.validateResults()];
       const statistics = context.getStatistics();
       this.batcher.flush();

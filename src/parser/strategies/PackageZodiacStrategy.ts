@@ -5,7 +5,7 @@ import { WHOLE_AMOUNT } from '../amounts';
 import { RegexUtils } from '../RegexUtils';
 import { isLineBreak, isWhiteSpace } from '../textClasses';
 import type { StrategyResult } from '../types';
-import { getNumbersByZodiac, ZODIAC_SIGNS } from '../zodiac';
+import { signNumbers, ZODIAC_SIGNS } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { makeBet, shareExact, isUsableAmount } from './betMaking';
 
@@ -16,6 +16,11 @@ const FORM_B = `包(${SIGN}+)各${AMOUNT}(?:元|米)?`;
 const NOTE_TAIL = '(?:元|米|（[^）]*）)?';
 const APPLY_A = `包(${SIGN}+)${AMOUNT}${NOTE_TAIL}`;
 const APPLY_B = `包(${SIGN}+)各${AMOUNT}${NOTE_TAIL}`;
+
+// The applicability test runs once or more per pasted line: it uses patterns compiled once,
+// while `getPatterns` hands out new ones as the strategy's contract says.
+const APPLY_PATTERNS = [new RegExp(APPLY_A, 'g'), new RegExp(APPLY_B, 'g')];
+const SIGN_CHARACTERS = new RegExp(SIGN);
 
 const isSign = (c: string | undefined): boolean => c !== undefined && c.length === 1 && ZODIAC_SIGNS.includes(c);
 
@@ -91,8 +96,8 @@ export class PackageZodiacStrategy extends BaseStrategy {
   override readonly examples = ['包马200', '包马羊鸡各40元', '包猴猪狗各20元'];
 
   canHandle(text: string, _context: ParseContext): boolean {
-    if (!text.includes('包') || !Array.from(ZODIAC_SIGNS).some((sign) => text.includes(sign))) return false;
-    return this.getPatterns().some((pattern) => RegexUtils.test(pattern, text));
+    if (!text.includes('包') || !SIGN_CHARACTERS.test(text)) return false;
+    return APPLY_PATTERNS.some((pattern) => RegexUtils.test(pattern, text));
   }
 
   /**
@@ -124,7 +129,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
         throw new StopParse();
       }
       for (const sign of Array.from(match[1])) {
-        const numbers = getNumbersByZodiac(sign);
+        const numbers = signNumbers(sign);
         const share = shareExact(amount, numbers.length);
         for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign, Date.now()));
       }

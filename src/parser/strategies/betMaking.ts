@@ -27,9 +27,22 @@ export function makeBet(
     : { id, number, amount, odds, type, timestamp };
 }
 
+// Shares already worked out, by count and amount: a paste repeats a few amounts many times,
+// and the decimal rounding is the costly part of a share.
+const exactShares = new Map<number, Map<number, number>>();
+const MAX_KEPT_SHARES = 4096;
+
 /** Share of a sign's number: two decimals from the stored double's exact value, ties up (zodiac, package-zodiac). */
 export function shareExact(amount: number, count: number): number {
-  return Number((amount / count).toFixed(2));
+  let byAmount = exactShares.get(count);
+  if (!byAmount) exactShares.set(count, (byAmount = new Map()));
+  let share = byAmount.get(amount);
+  if (share === undefined) {
+    if (byAmount.size >= MAX_KEPT_SHARES) byAmount.clear();
+    share = Number((amount / count).toFixed(2));
+    byAmount.set(amount, share);
+  }
+  return share;
 }
 
 /** Share of a sign's number: hundredths rounded half up (yixiao). */
