@@ -1,13 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
 
-// The selector writes every input to the console on every pass.
+// The registry writes its registrations, and the selector a summary of every parse.
 vi.hoisted(() => {
   vi.spyOn(console, 'log').mockImplementation(() => {});
 });
 
 import type { ParseContext } from './ParseContext';
 import { BaseStrategy } from './strategies/BaseStrategy';
-import { aggregateBets } from './NewBetParser';
+import { aggregateBets, PARSER_DEFAULT_CONFIG } from './NewBetParser';
 import { PATHOLOGICAL_INPUTS, realisticPaste } from './testing/fixtures';
 import { isolatedParser, messages, stakes } from './testing/stakes';
 import type { StrategyResult } from './types';
@@ -363,6 +363,94 @@ describe('each line is read as if it stood alone, and no bet begins inside anoth
     expect((await parse('谢谢\n辛苦', { strictMode: true })).messages).toEqual([
       '存在未处理的输入: "谢谢"', '存在未处理的输入: "辛苦"', '未能解析出任何有效的投注数据',
     ]);
+  });
+});
+
+const unread = (text: string) => `存在未处理的输入: "${text}"`;
+
+describe('an amount is never read as a number, and a magnitude is never dropped', () => {
+  it.each([
+    // No list or number begins inside the amount of a bet before it.
+    ['01.02各10.5、03、04各50', '1,2×10.5 3,4×50', []],
+    ['1 2各10.5、3、4各50', '1,2×10.5 3,4×50', []],
+    ['5/10.5、6、7各20', '5×10.5 6,7×20', []],
+    ['01.02各20、03、04各50', '1,2×20 3,4×50', []],
+    ['08/25.5、09、10各30', '8×25.5 9,10×30', []],
+    ['龙100 3 4各20', `${LONG}×25 3,4×20`, []],
+    // Nor inside an amount written with a space after 各: no format reads these lines.
+    ['01、02各 448.5米', '', [unread('01、02各 448.5米')]],
+    ['01.02各 20.5米 谢谢、', '', [unread('01.02各 20.5米 谢谢、')]],
+    ['龙各 10.5米', '', [unread('龙各 10.5米')]],
+    ['以上各 20.5米', '', [unread('以上各 20.5米')]],
+    // A spaced list after a separator is one list.
+    ['老陈，9 44 29各数100', '9,44,29×100', []],
+    ['05/200 01.02各100', '5×200 1,2×100', []],
+    // A bet cut out never joins its two sides into one list.
+    ['47/100,生肖猴2000,42各25', `10,22,34,46×500 42×25 47×100`, []],
+    ['26/10，包马200，32.33各10', `${HORSE}×50 26×10 32,33×10`, []],
+    // An amount with a magnitude after it is not read, and its line says so.
+    ['01.02各1千', '', [unread('01.02各1千')]],
+    ['包马2千', '', [unread('包马2千')]],
+    ['43/1万', '', [unread('43/1万')]],
+    ['05.06各2千元', '', [unread('05.06各2千元')]],
+    ['07/5百', '', [unread('07/5百')]],
+    ['01.02各1.5千', '', [unread('01.02各1.5千')]],
+    ['43/12千', '', [unread('43/12千')]],
+    ['5/2k 龙3w 1 2各5K 1、2各2仟 包马1萬 马各号2W元', '', [unread('5/2k 龙3w 1 2各5K 1、2各2仟 包马1萬 马各号2W元')]],
+    ['01.02各100 03.04各1千', '1,2×100', [unread('03.04各1千')]],
+    ['43/1千元 猪20一肖', `${PIG}×5`, [unread('43/1千元')]],
+    // Unchanged.
+    ['10.1500米', '10×1500', []],
+    ['25、05各50', '25,5×50', []],
+    ['01.02各100元', '1,2×100', []],
+    ['生肖龙各200块', `${LONG}×50`, []],
+  ])('%j stakes %s', async (text, expected, errors) => {
+    const result = await parse(text);
+    expect(betsOf(result.bets)).toEqual(perBet(expected));
+    expect(result.messages).toEqual(errors);
+  });
+
+  it.each([['01.02各1千'], ['包马2千'], ['43/1万'], ['05.06各2千元'], ['07/5百']])('%j quotes its magnitude in strict mode too', async (text) => {
+    const result = await parse(text, { strictMode: true });
+    expect(result.bets).toEqual([]);
+    expect(result.messages).toEqual([unread(text), '未能解析出任何有效的投注数据']);
+  });
+});
+
+describe('the console', () => {
+  const methods = ['log', 'info', 'warn', 'error', 'debug'] as const;
+  const written = async (text: string, config = {}) => {
+    const parser = isolatedParser();
+    const spies = methods.map((method) => vi.spyOn(console, method).mockImplementation(() => {}));
+    spies.forEach((spy) => spy.mockClear());
+    try {
+      await parser.parseBets(text, config);
+      return spies.flatMap((spy) => spy.mock.calls.map((call) => String(call[0])));
+    } finally {
+      for (const spy of spies) if (spy !== vi.mocked(console.log)) spy.mockRestore();
+    }
+  };
+
+  it('takes a few lines per pass over a long paste outside debug mode, not lines per pasted line', { timeout: 60_000 }, async () => {
+    const lines = await written(realisticPaste(10_000));
+    expect(lines.length).toBeLessThanOrEqual(3 * PARSER_DEFAULT_CONFIG.maxDepth);
+    expect(lines.slice(0, 3)).toEqual([
+      expect.stringMatching(/^\[StrategySelector\] 第 1 轮输入: 9\d{3} 行, 共 \d+ 个字符$/),
+      '[StrategySelector] 第 1 轮提取特征:',
+      '[StrategySelector] 第 1 轮候选策略:',
+    ]);
+  });
+
+  it('names the text when a pass asked about one', async () => {
+    expect(await written('43/200')).toEqual([
+      '[StrategySelector] 第 1 轮输入: "43/200"', '[StrategySelector] 第 1 轮提取特征:', '[StrategySelector] 第 1 轮候选策略:',
+    ]);
+  });
+
+  it('writes every question of every line in debug mode', async () => {
+    const lines = await written('43/200\n01.02各100', { debugMode: true });
+    expect(lines).toContain('[StrategySelector] 输入: "43/200"');
+    expect(lines).toContain('[StrategySelector] 输入: "01.02各100"');
   });
 });
 

@@ -4,8 +4,10 @@ import { parserText as t } from '../strings/parser';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
 import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
+import { SelectionSummary } from './SelectionSummary';
 import type { BaseStrategy } from './strategies/BaseStrategy';
 import { causeText } from './strategies/BaseStrategy';
+import { shownRest } from './strategies/betMaking';
 import { DEFAULT_STRATEGY_FACTORIES } from './strategies/defaultStrategies';
 import { strategyRegistry, type StrategyRegistry } from './StrategyRegistry';
 import type { ParseResult, ParserConfig, StrategyResult } from './types';
@@ -59,9 +61,11 @@ export class NewBetParser {
   async parseBets(text: string, overrides: Partial<ParserConfig> = {}): Promise<ParseResult> {
     const config = { ...this.config, ...overrides };
     const context = new ParseContext(text, config);
+    const selection = (context.selection = new SelectionSummary());
     try {
       await this.parseWithStrategies(context);
-      const bets = config.aggregateBets ? aggregateBets(context.parsedBets) : context.getAllResults();
+      // The context ends with the parse: its own list of bets is the answer's.
+      const bets = config.aggregateBets ? aggregateBets(context.parsedBets) : context.parsedBets;
       const errors = [...context.getAllErrors(), ...context.validateResults()];
       const statistics = context.getStatistics();
       this.batcher.flush();
@@ -73,6 +77,8 @@ export class NewBetParser {
         statistics: context.getStatistics(),
         ...(config.debugMode ? { debugReport: context.generateDebugReport() } : {}),
       };
+    } finally {
+      selection.write();
     }
   }
 
@@ -86,6 +92,7 @@ export class NewBetParser {
     const lines = lineTexts(context.remainingInput);
     if (lines.length <= 1) {
       this.parseLine(context, null);
+      if (LINE_BREAKS.test(context.remainingInput)) context.setLineRests([restOf(context)]);
       return;
     }
     const merged = new LineMerger(this.registry.getAllStrategies());
@@ -93,7 +100,7 @@ export class NewBetParser {
     for (const line of lines) {
       const sub = context.createSubContext(line);
       this.parseLine(sub, merged);
-      if (sub.remainingInput !== '') rests.push({ text: sub.remainingInput, processed: !sub.hasRemainingInput() });
+      if (sub.remainingInput !== '') rests.push(restOf(sub));
     }
     merged.into(context, rests);
   }
@@ -168,10 +175,12 @@ export class NewBetParser {
   validateInput(text: string): { isValid: boolean; supportedFormats: string[] } {
     const strategies = new Set<BaseStrategy>();
     const whole = new ParseContext(text, this.config);
+    const selection = (whole.selection = new SelectionSummary());
     const lines = lineTexts(whole.originalInput);
     for (const line of lines.length > 1 ? lines : [whole.originalInput]) {
       for (const strategy of this.registry.getApplicableStrategies(whole.createSubContext(line))) strategies.add(strategy);
     }
+    selection.write();
     return { isValid: strategies.size > 0, supportedFormats: [...strategies].map((s) => s.description) };
   }
 
@@ -220,6 +229,11 @@ const LINE_BREAKS = /[\n\r\u2028\u2029]/;
 function lineTexts(text: string): string[] {
   if (!LINE_BREAKS.test(text)) return text.trim() === '' ? [] : [text];
   return text.split(LINE_BREAKS).filter((line) => line.trim() !== '');
+}
+
+/** What a line's loop left unread, shown as written (cuts inside it leave line breaks). */
+function restOf(line: ParseContext): LineRest {
+  return { text: shownRest(line.remainingInput), processed: !line.hasRemainingInput() };
 }
 
 const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });

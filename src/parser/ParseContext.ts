@@ -1,6 +1,7 @@
 // The state of one parse: what is left of the text, what was found, and the result check.
 import type { ParsedBet, ValidationError } from '../types';
 import { parserText as t } from '../strings/parser';
+import type { SelectionSummary } from './SelectionSummary';
 import type { ParseDebugReport, ParseStatistics, ParserConfig, StrategyResult } from './types';
 import { ZODIAC_SIGNS } from './zodiac';
 
@@ -53,13 +54,15 @@ function repeatedIds(bets: readonly ParsedBet[]): number[] {
   let size = 16;
   while (size < bets.length * 2) size *= 2;
   const slots = new Int32Array(size); // place + 1, 0 for free
+  const hashes = new Uint32Array(size); // the hash of the id held, so a probe seldom reads a bet
   for (let at = 0; at < bets.length; at++) {
     const id = bets[at].id;
     if (!id) continue;
-    for (let slot = hashId(id) & (size - 1); ; slot = (slot + 1) & (size - 1)) {
+    const hash = hashId(id);
+    for (let slot = hash & (size - 1); ; slot = (slot + 1) & (size - 1)) {
       const held = slots[slot];
-      if (held === 0) { slots[slot] = at + 1; break; }
-      if (bets[held - 1].id === id) { repeats.push(at); break; }
+      if (held === 0) { slots[slot] = at + 1; hashes[slot] = hash; break; }
+      if (hashes[slot] === hash && bets[held - 1].id === id) { repeats.push(at); break; }
     }
   }
   return repeats;
@@ -77,6 +80,8 @@ export class ParseContext {
   readonly strategyHistory: string[] = [];
   /** Set when the text was read line by line: what each line left, in line order. */
   private lineRests: LineRest[] | null = null;
+  /** Where the selector notes what it was asked, shared by the contexts of a parse's lines. */
+  selection: SelectionSummary | null = null;
 
   constructor(text: string, config: Partial<ParserConfig> = {}, timestamp: number = Date.now()) {
     this.originalInput = text.trim();
@@ -194,7 +199,9 @@ export class ParseContext {
 
   /** A context for part of the text, sharing this one's configuration and time. */
   createSubContext(text: string): ParseContext {
-    return new ParseContext(text, this.config, this.timestamp);
+    const sub = new ParseContext(text, this.config, this.timestamp);
+    sub.selection = this.selection;
+    return sub;
   }
 
   /**

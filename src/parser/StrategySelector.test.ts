@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { StrategySelector } from './StrategySelector';
+import { FEATURE_DEFINITIONS, StrategySelector } from './StrategySelector';
+import { seededRandom } from './testing/random';
 
 let log: ReturnType<typeof vi.spyOn>;
 beforeEach(() => { log = vi.spyOn(console, 'log').mockImplementation(() => {}); });
@@ -32,6 +33,17 @@ describe('StrategySelector', () => {
     log.mockClear();
     StrategySelector.getCandidateStrategies('1. 2');
     expect(log.mock.calls[3]).toEqual(['[StrategySelector] 特征 mixed_format 对应策略:', '无']);
+  });
+
+  it('finds exactly the features as written, on random texts', () => {
+    const alphabet = ['1', '2', '.', ',', '、', ' ', '\n', '\t', '\u3000', '各', '号', '包', '/', '米', '一', '肖', '龙', 'x', '，'];
+    const r = seededRandom(3);
+    const asWritten = (text: string) => FEATURE_DEFINITIONS.filter(([, holds]) => holds(text)).map(([feature]) => feature);
+    for (let n = 0; n < 20_000; n++) {
+      let text = '';
+      for (let i = r.int(0, 12); i > 0; i--) text += r.pick(alphabet);
+      expect(StrategySelector.extractFeatures(text), JSON.stringify(text)).toEqual(asWritten(text));
+    }
   });
 
   it('counts its tables', () => {

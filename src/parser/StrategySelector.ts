@@ -1,5 +1,6 @@
 // Names the candidate strategies for a text from the features it shows.
 import type { ParseContext } from './ParseContext';
+import { isDigit, isSignCode, isWhiteSpace } from './textClasses';
 
 const DEFAULT_FEATURES: ReadonlyArray<[string, string[]]> = [
   ['yixiao', ['has_yixiao', 'has_zodiac', 'has_meter_unit']],
@@ -16,10 +17,8 @@ const DEFAULT_FEATURES: ReadonlyArray<[string, string[]]> = [
 const PREFERENCE = ['yixiao', 'package-zodiac-each', 'package-zodiac', 'zodiac', 'slash', 'dot', 'hongkong', 'macau', 'each', 'simple'];
 const UNLISTED_RANK = 999;
 
-// The written feature patterns are `\d+\.\d+`, `\d+,\d+`, `\d+、\d+`, `\d+\s+\d+` and
-// `\d+\.\d+(?:米)?(?!\d)`; for finding one anywhere they hold exactly where these shorter forms
-// do, and these cannot backtrack over a long run of digits.
-const FEATURE_TESTS: ReadonlyArray<[string, (text: string) => boolean]> = [
+/** The features in the order the selector lists them, each as written: what it means. */
+export const FEATURE_DEFINITIONS: ReadonlyArray<[string, (text: string) => boolean]> = [
   ['has_each', (s) => s.includes('各')],
   ['has_package', (s) => s.includes('包')],
   ['has_each_number', (s) => s.includes('各号')],
@@ -27,15 +26,81 @@ const FEATURE_TESTS: ReadonlyArray<[string, (text: string) => boolean]> = [
   ['has_meter_unit', (s) => s.includes('米')],
   ['has_yixiao', (s) => s.includes('一肖')],
   ['has_zodiac', (s) => /[鼠牛虎兔龙蛇马羊猴鸡狗猪]/.test(s)],
-  ['has_dot_numbers', (s) => /\d\.\d/.test(s)],
-  ['has_comma_numbers', (s) => /\d,\d/.test(s)],
-  ['has_chinese_comma', (s) => /\d、\d/.test(s)],
-  ['has_space_numbers', (s) => /\d\s+\d/.test(s)],
-  ['has_decimal_amount', (s) => /\d\.\d/.test(s)],
-  // Without every 各 and 米 the text is not empty and only digits, white space, . , 、
-  ['pure_numbers', (s) => /^[\d\s.,、各米]+$/.test(s) && /[^各米]/.test(s)],
+  ['has_dot_numbers', (s) => /\d+\.\d+/.test(s)],
+  ['has_comma_numbers', (s) => /\d+,\d+/.test(s)],
+  ['has_chinese_comma', (s) => /\d+、\d+/.test(s)],
+  ['has_space_numbers', (s) => /\d+\s+\d+/.test(s)],
+  ['has_decimal_amount', (s) => /\d+\.\d+(?:米)?(?!\d)/.test(s)],
+  ['pure_numbers', (s) => /^[\d\s.,、]+$/.test(s.replace(/各|米/g, ''))],
   ['mixed_format', (s) => ['.', ',', '、', ' '].filter((c) => s.includes(c)).length > 1],
 ];
+
+const C_EACH = '各'.charCodeAt(0);
+const C_HAO = '号'.charCodeAt(0);
+const C_BAO = '包'.charCodeAt(0);
+const C_MI = '米'.charCodeAt(0);
+const C_YI = '一'.charCodeAt(0);
+const C_XIAO = '肖'.charCodeAt(0);
+const C_PAUSE = '、'.charCodeAt(0);
+
+/**
+ * The features of FEATURE_DEFINITIONS in one pass over the text: the selector is asked once
+ * or more per pasted line, and fourteen searches per question cost more than the rest of it.
+ */
+function scanFeatures(text: string): string[] {
+  let each = false, pkg = false, eachNumber = false, slash = false, meter = false, yixiao = false, zodiac = false;
+  let dot = false, comma = false, pause = false, spaced = false;
+  let pure = true, pureContent = false;
+  let fullStops = false, commas = false, pauses = false, spaces = false;
+  let digitThenSpace = false; // a digit stands before, with only white space since
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (isDigit(c)) {
+      if (digitThenSpace) spaced = true;
+      digitThenSpace = false;
+      pureContent = true;
+      continue;
+    }
+    if (isWhiteSpace(c)) {
+      if (digitThenSpace || isDigit(text.charCodeAt(i - 1))) digitThenSpace = true;
+      if (c === 32) spaces = true;
+      pureContent = true;
+      continue;
+    }
+    digitThenSpace = false;
+    const between = isDigit(text.charCodeAt(i - 1)) && isDigit(text.charCodeAt(i + 1));
+    if (c === 46) { fullStops = true; pureContent = true; if (between) dot = true; continue; }
+    if (c === 44) { commas = true; pureContent = true; if (between) comma = true; continue; }
+    if (c === C_PAUSE) { pauses = true; pureContent = true; if (between) pause = true; continue; }
+    if (c === C_EACH) {
+      each = true;
+      if (text.charCodeAt(i + 1) === C_HAO) eachNumber = true;
+      continue;
+    }
+    if (c === C_MI) { meter = true; continue; }
+    pure = false;
+    if (c === C_BAO) pkg = true;
+    else if (c === 47) slash = true;
+    else if (c === C_YI && text.charCodeAt(i + 1) === C_XIAO) yixiao = true;
+    else if (isSignCode(c)) zodiac = true;
+  }
+  const features: string[] = [];
+  if (each) features.push('has_each');
+  if (pkg) features.push('has_package');
+  if (eachNumber) features.push('has_each_number');
+  if (slash) features.push('has_slash');
+  if (meter) features.push('has_meter_unit');
+  if (yixiao) features.push('has_yixiao');
+  if (zodiac) features.push('has_zodiac');
+  if (dot) features.push('has_dot_numbers');
+  if (comma) features.push('has_comma_numbers');
+  if (pause) features.push('has_chinese_comma');
+  if (spaced) features.push('has_space_numbers');
+  if (dot) features.push('has_decimal_amount');
+  if (pure && pureContent) features.push('pure_numbers');
+  if (Number(fullStops) + Number(commas) + Number(pauses) + Number(spaces) > 1) features.push('mixed_format');
+  return features;
+}
 
 class StrategySelectorTables {
   private strategyFeatures = new Map<string, string[]>();
@@ -70,7 +135,7 @@ class StrategySelectorTables {
   }
 
   extractFeatures(text: string): string[] {
-    return FEATURE_TESTS.filter(([, holds]) => holds(text)).map(([feature]) => feature);
+    return scanFeatures(text);
   }
 
   private namesOf(feature: string): string[] {
@@ -79,18 +144,29 @@ class StrategySelectorTables {
     return names;
   }
 
-  getCandidateStrategies(text: string, _context?: ParseContext): string[] {
-    console.log(`[StrategySelector] 输入: "${text}"`);
+  /**
+   * Within a parse, what was asked goes into the parse's summary, written once per pass over
+   * the whole paste; the input, features and strategies of every question are written only in
+   * debug mode, or when the question comes from outside a parse.
+   */
+  getCandidateStrategies(text: string, context?: ParseContext): string[] {
     const features = this.extractFeatures(text);
+    const key = features.join(' ');
+    let candidates = this.candidatesBySet.get(key);
+    if (!candidates) this.candidatesBySet.set(key, (candidates = this.candidatesFor(features)));
+    const summary = context?.selection;
+    if (summary) summary.record(context.strategyHistory.length, text, key, features, candidates);
+    if (!summary || context.config.debugMode) this.logQuestion(text, features);
+    return [...candidates];
+  }
+
+  private logQuestion(text: string, features: readonly string[]): void {
+    console.log(`[StrategySelector] 输入: "${text}"`);
     console.log('[StrategySelector] 提取特征:', features);
     for (const feature of features) {
       const names = this.namesOf(feature);
       console.log(`[StrategySelector] 特征 ${feature} 对应策略:`, names.length > 0 ? names : '无');
     }
-    const key = features.join(' ');
-    let candidates = this.candidatesBySet.get(key);
-    if (!candidates) this.candidatesBySet.set(key, (candidates = this.candidatesFor(features)));
-    return [...candidates];
   }
 
   private candidatesFor(features: readonly string[]): string[] {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { formatCurrency, getProfitLossStatus } from './format';
+import { seededRandom } from './testing/random';
 
 // The engine's own zh-CN formatting, which the page's money text must equal.
 const engine = new Intl.NumberFormat('zh-CN', { minimumFractionDigits: 0, maximumFractionDigits: 2 });
@@ -21,8 +22,7 @@ describe('formatCurrency', () => {
   });
 
   it('equals the engine over many random amounts and shares', { timeout: 60_000 }, () => {
-    let seed = 12345;
-    const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+    const random = seededRandom(12345).next;
     const mismatches: number[] = [];
     for (let i = 0; i < 5000; i++) {
       const scale = 10 ** Math.floor(random() * 9 - 3);

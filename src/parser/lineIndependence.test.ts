@@ -1,23 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
 
-// The selector writes every input to the console on every pass.
+// The registry writes its registrations, and the selector a summary of every parse.
 vi.hoisted(() => {
   vi.spyOn(console, 'log').mockImplementation(() => {});
 });
 
 import type { ParsedBet } from '../types';
+import { seededRandom as random, type SeededRandom as Random } from './testing/random';
 import { isolatedParser, messages } from './testing/stakes';
-
-// A small seeded generator, so a failing paste can be replayed from its seed.
-function random(seed: number) {
-  let state = seed;
-  const next = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
-  const int = (from: number, to: number) => from + Math.floor(next() * (to - from + 1));
-  const pick = <T,>(items: readonly T[]): T => items[Math.floor(next() * items.length)];
-  return { next, int, pick };
-}
-
-type Random = ReturnType<typeof random>;
 
 const SIGNS = Array.from('鼠牛虎兔龙蛇马羊猴鸡狗猪');
 

@@ -5,6 +5,7 @@ import {
   findYixiaoMatches, findZodiacMatches, hasMacauListBeforeEach, hasMacauShape, type TextMatch,
 } from './matchers';
 import { EACH_PATTERN_SOURCE, HONGKONG_PATTERN_SOURCE, MACAU_PATTERN_SOURCE } from './patternSources';
+import { seededRandom } from './testing/random';
 
 function regexMatches(source: string, text: string): TextMatch[] {
   const pattern = new RegExp(source, 'g');
@@ -15,25 +16,23 @@ function regexMatches(source: string, text: string): TextMatch[] {
   return found;
 }
 
-// A small seeded generator, so a failure names a text that can be replayed.
+// Random texts from a seed, so a failure names a text that can be replayed.
 function texts(alphabet: string[], count: number, maxLength: number, seed: number): string[] {
-  let state = seed;
-  const next = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const r = seededRandom(seed);
   const out: string[] = [];
   for (let n = 0; n < count; n++) {
     let text = '';
-    const length = Math.floor(next() * (maxLength + 1));
-    for (let i = 0; i < length; i++) text += alphabet[Math.floor(next() * alphabet.length)];
+    for (let i = r.int(0, maxLength); i > 0; i--) text += r.pick(alphabet);
     out.push(text);
   }
   return out;
 }
 
-const listAlphabet = ['1', '2', '0', '1', '2', ' ', ' ', '\n', '\t', '\u3000', '.', '、', '/', '-', '，', '各', '各', '数', '号', '米', '龙', '各数1', '各 1', 'x'];
-const hongkongAlphabet = ['1', '2', '0', '1', '、', '、', ' ', ' ', '\n', '\t', '各', '各', '数', '米', '.', 'x'];
-const macauAlphabet = ['1', '2', '0', ' ', ' ', '\n', '\t', '\u3000', '各', '各', '数', '号', '/', '米', '.', 'x'];
-const signAlphabet = ['龙', '马', '蛇', '生', '肖', '生肖', '包', '各', '各号', '数', '1', '2', '.', '米', '元', '一肖', ' ', '\n', '、', 'x'];
-const packageAlphabet = ['龙', '马', '龙', '包', '各号', '各号', '各', '号', '1', '2', '.', '元', '米', ' ', '\n', 'x'];
+const listAlphabet = ['1', '2', '0', '1', '2', ' ', ' ', '\n', '\t', '\u3000', '.', '、', '/', '-', '，', '各', '各', '数', '号', '米', '龙', '各数1', '各 1', 'x', '千'];
+const hongkongAlphabet = ['1', '2', '0', '1', '、', '、', ' ', ' ', '\n', '\t', '各', '各', '数', '米', '.', 'x', '/', '龙', '千'];
+const macauAlphabet = ['1', '2', '0', ' ', ' ', '\n', '\t', '\u3000', '各', '各', '数', '号', '/', '米', '.', 'x', '龙', '千'];
+const signAlphabet = ['龙', '马', '蛇', '生', '肖', '生肖', '包', '各', '各号', '数', '1', '2', '.', '米', '元', '一肖', ' ', '\n', '、', 'x', '千', 'k'];
+const packageAlphabet = ['龙', '马', '龙', '包', '各号', '各号', '各', '号', '1', '2', '.', '元', '米', ' ', '\n', 'x', '千'];
 
 describe.each([
   ['each', EACH_PATTERN_SOURCE, findEachMatches, listAlphabet],
@@ -77,6 +76,13 @@ describe.each([
   ['yixiao', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '.', '\n', '元', 'x', ' ']],
   ['zodiac', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '生肖', '各', '.', '\n', '米', '数', ' ']],
   ['package-each', PACKAGE_EACH_PATTERN_SOURCE, findPackageEachMatches, ['1', '龙', '包', '各号', '.', '米', '各', ' ']],
+  // Amounts of bets before a list, and magnitudes after an amount.
+  ['each (amounts)', EACH_PATTERN_SOURCE, findEachMatches, ['1', '.', '各', '千', ' ', '/', '龙', '数']],
+  ['hongkong (amounts)', HONGKONG_PATTERN_SOURCE, findHongkongMatches, ['1', '.', '各', '千', '、', '/', '龙', ' ']],
+  ['macau (amounts)', MACAU_PATTERN_SOURCE, findMacauMatches, ['1', '.', '各', '千', ' ', '/', '龙', '数']],
+  ['yixiao (magnitudes)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '千', '元', '.', ' ']],
+  ['zodiac (magnitudes)', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '各', '千', '.', '生肖', '米']],
+  ['package-each (magnitudes)', PACKAGE_EACH_PATTERN_SOURCE, findPackageEachMatches, ['1', '龙', '各号', '千', '包', '.', '元']],
 ] as const)('%s matcher on every short text', (_name, source, find, tokens) => {
   it('finds exactly the matches of its pattern text', { timeout: 120_000 }, () => {
     // Compared as JSON: half a million deep comparisons would take most of a minute.

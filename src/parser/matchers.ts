@@ -3,6 +3,7 @@
 // separators or signs). Each finds exactly the matches of the pattern text named beside it,
 // in the same order and with the same groups, so the patterns stay the definition of the
 // formats; the tests hold the two side by side.
+import { amountEnd, isMagnitudeCode, MAGNITUDES, outsideAmount, wholeAmountEnd, WHOLE_AMOUNT } from './amounts';
 import {
   isDigit, isHorizontalSpace, isLineBreak, isSignCode, isWhiteSpace,
   HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB, SIGN_CLASS as SIGN,
@@ -33,16 +34,8 @@ function skipDigits(text: string, i: number): number {
   return i;
 }
 
-function skipWhiteSpace(text: string, i: number): number {
-  while (i < text.length && isWhiteSpace(text.charCodeAt(i))) i++;
-  return i;
-}
-
-/** End of `\d+(?:\.\d+)?` at i, or -1. */
-function amountEnd(text: string, i: number): number {
-  if (!isDigit(text.charCodeAt(i))) return -1;
-  i = skipDigits(text, i);
-  if (text.charCodeAt(i) === C_DOT && isDigit(text.charCodeAt(i + 1))) i = skipDigits(text, i + 1);
+function skipHorizontalSpace(text: string, i: number): number {
+  while (i < text.length && isHorizontalSpace(text.charCodeAt(i))) i++;
   return i;
 }
 
@@ -51,10 +44,10 @@ interface Tail {
   end: number;
 }
 
-/** `(?:数)?(\d+(?:\.\d+)?)(?:米)?` directly after 各. */
+/** `(?:数)?WHOLE_AMOUNT(?:米)?` directly after 各. */
 function tightTail(text: string, i: number): Tail | null {
   if (text.charCodeAt(i) === C_SHU && isDigit(text.charCodeAt(i + 1))) i++;
-  const end = amountEnd(text, i);
+  const end = wholeAmountEnd(text, i);
   if (end < 0) return null;
   return { amount: text.slice(i, end), end: text.charCodeAt(end) === C_MI ? end + 1 : end };
 }
@@ -65,18 +58,18 @@ function isEachListChar(code: number): boolean {
   return isDigit(code) || isHorizontalSpace(code) || EACH_SEPARATORS.has(code);
 }
 
-/** `\s*(?:数|号)?\s*(\d+(?:\.\d+)?)\s*(?:米)?` after 各. */
+/** `[H]*(?:数|号)?[H]*WHOLE_AMOUNT[H]*(?:米)?` after 各 (H: horizontal white space). */
 function eachTail(text: string, i: number): Tail | null {
-  i = skipWhiteSpace(text, i);
+  i = skipHorizontalSpace(text, i);
   const code = text.charCodeAt(i);
   if (code === C_SHU || code === C_HAO) {
-    const j = skipWhiteSpace(text, i + 1);
+    const j = skipHorizontalSpace(text, i + 1);
     if (!isDigit(text.charCodeAt(j))) return null;
     i = j;
   }
-  const end = amountEnd(text, i);
+  const end = wholeAmountEnd(text, i);
   if (end < 0) return null;
-  const after = skipWhiteSpace(text, end);
+  const after = skipHorizontalSpace(text, end);
   return { amount: text.slice(i, end), end: text.charCodeAt(after) === C_MI ? after + 1 : after };
 }
 
@@ -114,7 +107,7 @@ function listStart(
 function spacedListMayStart(text: string, j: number): boolean {
   if (j === 0) return true;
   const before = text.charCodeAt(j - 1);
-  if (EACH_SEPARATORS.has(before) || isSignCode(before)) return false;
+  if (before === C_DOT || isSignCode(before)) return false;
   let h = j;
   while (h > 0 && isHorizontalSpace(text.charCodeAt(h - 1))) h--;
   return h === 0 || !AMOUNT_LEADS.has(text.charCodeAt(h - 1));
@@ -151,9 +144,13 @@ export function findEachMatches(text: string, firstOnly = false): TextMatch[] {
     const tail = eachTail(text, k + 1);
     if (!tail) continue;
     let w = k;
-    while (w > from && isWhiteSpace(text.charCodeAt(w - 1))) w--;
+    while (w > from && isHorizontalSpace(text.charCodeAt(w - 1))) w--;
     let start = w > from && !isDigit(text.charCodeAt(k + 1)) ? spacedListStart(text, from, w) : -1;
-    if (start < 0) start = w > from ? listStart(text, from, w, isEachListChar) : -1;
+    if (start < 0 && w > from) {
+      start = listStart(text, from, w, isEachListChar);
+      if (start >= 0) start = outsideAmount(text, start);
+      if (start >= w) start = -1;
+    }
     let listEnd = w;
     if (start < 0) {
       // The list is a single horizontal space inside the white space before 各.
@@ -190,8 +187,10 @@ export function findHongkongMatches(text: string, firstOnly = false): TextMatch[
       const b = text.charCodeAt(i + 1);
       if ((isDigit(a) && b === C_PAUSE) || (a === C_PAUSE && isDigit(b))) lastPair = i;
     });
-    if (start < 0 || lastPair < start) continue;
-    matches.push({ index: start, end: tail.end, groups: [text.slice(start, tail.end), text.slice(start, k), tail.amount] });
+    if (start < 0) continue;
+    const first = outsideAmount(text, start);
+    if (first >= k || lastPair < first) continue;
+    matches.push({ index: first, end: tail.end, groups: [text.slice(first, tail.end), text.slice(first, k), tail.amount] });
     from = tail.end;
     if (firstOnly) break;
   }
@@ -202,15 +201,6 @@ export function findHongkongMatches(text: string, firstOnly = false): TextMatch[
 
 function isMacauListChar(code: number): boolean {
   return isDigit(code) || isHorizontalSpace(code);
-}
-
-/** Whether i follows the decimal point of an amount: 各, 数, 号 or "/", white space, digits, ".". */
-function followsAmountPoint(text: string, i: number): boolean {
-  if (text.charCodeAt(i - 1) !== C_DOT || !isDigit(text.charCodeAt(i - 2))) return false;
-  let j = i - 2;
-  while (j >= 0 && isDigit(text.charCodeAt(j))) j--;
-  while (j >= 0 && isHorizontalSpace(text.charCodeAt(j))) j--;
-  return j >= 0 && AMOUNT_LEADS.has(text.charCodeAt(j));
 }
 
 /** Matches of MACAU_PATTERN_SOURCE; group 1 the list, group 2 the amount. */
@@ -224,12 +214,12 @@ export function findMacauMatches(text: string, firstOnly = false): TextMatch[] {
     let start = k;
     while (start > from && isMacauListChar(text.charCodeAt(start - 1))) start--;
     if (start > 0 && AMOUNT_LEADS.has(text.charCodeAt(start - 1))) {
-      // The run opens with the amount of the bet before it.
+      // The run opens with the amount of the bet before it (or white space where one would stand).
       while (start < k && isHorizontalSpace(text.charCodeAt(start))) start++;
       start = skipDigits(text, start);
-    } else if (isDigit(text.charCodeAt(start)) && followsAmountPoint(text, start)) {
-      // The run opens with the decimals of that amount.
-      start = skipDigits(text, start);
+    } else {
+      // Or with the decimals of that amount, or the amount after a sign.
+      start = outsideAmount(text, start);
     }
     if (start >= k) continue;
     matches.push({ index: start, end: tail.end, groups: [text.slice(start, tail.end), text.slice(start, k), tail.amount] });
@@ -299,9 +289,11 @@ export function hasMacauListBeforeEach(text: string): boolean {
 /**
  * Group 1 the prefix (no digit, within one line), group 2 the amount. A 米 or 元 right after
  * a digit is the unit of the amount before it, not part of the prefix: cutting it out would
- * leave 「10.1500米 猪20一肖」 as an unreadable 「10.1500」.
+ * leave 「10.1500米 猪20一肖」 as an unreadable 「10.1500」. So is a magnitude there, with the
+ * unit after it: cutting 「千元」 out of 「43/1千元 猪20一肖」 would leave 43 × 1.
  */
-export const YIXIAO_PATTERN_SOURCE = `((?!(?<=\\d)[元米])[^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
+export const YIXIAO_PATTERN_SOURCE =
+  `((?!(?<=\\d)[元米${MAGNITUDES}]|(?<=\\d[${MAGNITUDES}])[元米])[^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
 
 export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
@@ -323,8 +315,9 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
       i = after + 2;
       continue;
     }
-    const unitAfter = text.charCodeAt(runEnd);
-    prefixStart = unitAfter === C_YUAN || unitAfter === C_MI ? runEnd + 1 : runEnd;
+    prefixStart = isMagnitudeCode(text.charCodeAt(runEnd)) ? runEnd + 1 : runEnd;
+    const unitAfter = text.charCodeAt(prefixStart);
+    if (unitAfter === C_YUAN || unitAfter === C_MI) prefixStart++;
     i = runEnd;
   }
   return matches;
@@ -337,7 +330,7 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
  * digit or a line break, so a sign in a name before a number bet does not swallow it.
  */
 export const ZODIAC_PATTERN_SOURCE =
-  `(?:生肖(${SIGN})(\\d+(?:\\.\\d+)?)(?:米)?|(${SIGN})(\\d+(?:\\.\\d+)?)(?:米)?|(${SIGN}[^各0-9${LB}]*?)各(?:数)?(\\d+(?:\\.\\d+)?)(?:米)?)`;
+  `(?:生肖(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN}[^各0-9${LB}]*?)各(?:数)?${WHOLE_AMOUNT}(?:米)?)`;
 
 function withMeter(text: string, end: number): number {
   return text.charCodeAt(end) === C_MI ? end + 1 : end;
@@ -364,14 +357,14 @@ export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] 
     const code = text.charCodeAt(p);
     let found: TextMatch | null = null;
     if (code === C_SHENG && text.charCodeAt(p + 1) === C_XIAO && isSignCode(text.charCodeAt(p + 2))) {
-      const end = amountEnd(text, p + 3);
+      const end = wholeAmountEnd(text, p + 3);
       if (end >= 0) {
         const stop = withMeter(text, end);
         found = { index: p, end: stop, groups: [text.slice(p, stop), text[p + 2], text.slice(p + 3, end), undefined, undefined, undefined, undefined] };
       }
     }
     if (!found && isSignCode(code)) {
-      const end = amountEnd(text, p + 1);
+      const end = wholeAmountEnd(text, p + 1);
       if (end >= 0) {
         const stop = withMeter(text, end);
         found = { index: p, end: stop, groups: [text.slice(p, stop), undefined, undefined, text[p], text.slice(p + 1, end), undefined, undefined] };
@@ -398,14 +391,14 @@ export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] 
 
 // ---------------------------------------------------------------- package-zodiac-each
 
-export const PACKAGE_EACH_PATTERN_SOURCE = `(?:包)?(${SIGN}+)各号(\\d+(?:\\.\\d+)?)(?:元|米)?`;
+export const PACKAGE_EACH_PATTERN_SOURCE = `(?:包)?(${SIGN}+)各号${WHOLE_AMOUNT}(?:元|米)?`;
 
 export function findPackageEachMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
   let from = 0;
   for (let k = text.indexOf('各号'); k !== -1; k = text.indexOf('各号', Math.max(k + 1, from))) {
     if (k <= from) continue;
-    const end = amountEnd(text, k + 2);
+    const end = wholeAmountEnd(text, k + 2);
     if (end < 0) continue;
     let signs = k;
     while (signs > from && isSignCode(text.charCodeAt(signs - 1))) signs--;

@@ -1,6 +1,6 @@
 // Parser speed: a realistic mixed paste and the inputs that defeat backtracking patterns.
-// The selector writes every input to the console on every pass; that output is silenced
-// while timing so the figures measure the parse.
+// The selector writes a few summary lines per parse; they are silenced while timing so that
+// the figures measure the parse, not the terminal.
 import { bench, describe } from 'vitest';
 import { PATHOLOGICAL_INPUTS, realisticPaste } from './testing/fixtures';
 import { isolatedParser } from './testing/stakes';

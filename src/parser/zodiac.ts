@@ -38,9 +38,16 @@ export function getZodiacByNumber(number: number): string | null {
   return NUMBER_TO_ZODIAC.get(number) ?? null;
 }
 
+const NO_NUMBERS: readonly number[] = [];
+
+/** The sign's numbers ascending, as the table holds them (not to be changed); none for anything else. */
+export function signNumbers(sign: string): readonly number[] {
+  return isValidZodiac(sign) ? ZODIAC_DATA[sign].numbers : NO_NUMBERS;
+}
+
 /** The sign's numbers ascending; empty for anything that is not a sign character. */
 export function getNumbersByZodiac(sign: string): number[] {
-  return isValidZodiac(sign) ? [...ZODIAC_DATA[sign].numbers] : [];
+  return [...signNumbers(sign)];
 }
 
 /** Totals per sign, all twelve in board order, by the sign of each bet's number. */

@@ -16,14 +16,17 @@ describe('each', () => {
     ['1.2各100 3.4各50', '1,2×100 3,4×50', [], ''],
     ['05/200\n01.02各100', '1,2×100', [], '05/200'],
     ['05/200 01.02各100', '1,2×100', [], '05/200'],
-    // The white space the match takes in leaves a separator: the neighbours are not joined.
-    ['43/200 01.02各100 5/10', '1,2×100', [], '43/200 5/10'],
+    // A cut from inside the text leaves a line break: the neighbours are never joined.
+    ['43/200 01.02各100 5/10', '1,2×100', [], '43/200\n5/10'],
     ['43/200 01.02各100\n5/10', '1,2×100', [], '43/200\n5/10'],
     ['1.2各号 20', '1,2×20', [], ''],
     ['0.50各20', '', ['无效的号码: 0 (有效范围: 1-49)', '无效的号码: 50 (有效范围: 1-49)'], '0.50各20'],
     ['01.02各0', '', ['无效的金额: 0'], '01.02各0'],
     ['01.02各0.00', '', ['无效的金额: 0.00'], '01.02各0.00'],
     ['..各100', '', ['未能从 ".." 中提取到有效号码'], '..各100'],
+    // The list begins after the amount of a bet before it, and a magnitude stops the bet.
+    ['01.02各1千 03.04各20', '3,4×20', [], '01.02各1千'],
+    ['01.02各 1.5万', '', [], '01.02各 1.5万'],
     ['60.2各5', '2×5', ['无效的号码: 60 (有效范围: 1-49)'], ''],
     // A spaced list before 各数, 各号 or 各 and white space is one list; an amount before it is not part of it.
     ['1 2各数10', '1,2×10', [], ''],
@@ -33,7 +36,10 @@ describe('each', () => {
     ['5/10.5 3 4各号20', '3,4×20', [], '5/10.5'],
     ['龙100 3 4各数5', '3,4×5', [], '龙100'],
     ['马各 100 3 4各数5', '3,4×5', [], '马各 100'],
-    ['1,2 3各数5', '3×5', [], '1,2'],
+    // Also after a separator; the amount of a bet before it still never becomes a number.
+    ['1,2 3各数5', '2,3×5', [], '1,'],
+    ['老陈，9 44 29各数100', '9,44,29×100', [], '老陈，'],
+    ['05/200，9 44各数100', '9,44×100', [], '05/200，'],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(each, text);
     expect(result.stakes).toBe(stakes);

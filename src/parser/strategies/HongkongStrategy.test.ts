@@ -17,6 +17,11 @@ describe('hongkong', () => {
     ['01.02各10\n03、04各20', '3,4×20', [], '01.02各10'],
     ['1、 2各10', '1,2×10', [], ''],
     ['1、2各0', '', ['无效的金额: 0'], '1、2各0'],
+    // The list begins after the amount of a bet before it, and a magnitude stops the bet.
+    ['01.02各10.5、03、04各50', '3,4×50', [], '01.02各10.5'],
+    ['5/10、6、7各20', '6,7×20', [], '5/10'],
+    ['1 2各10.5、3、4各50', '3,4×50', [], '1 2各10.5'],
+    ['1、2各2仟', '', [], '1、2各2仟'],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(hongkong, text);
     expect(result.stakes).toBe(stakes);

@@ -22,6 +22,9 @@ describe('macau', () => {
     ['5/10.5 3各20', '3×20', [], '5/10.5'],
     ['1.2各10.5 3各20', '3×20', [], '1.2各10.5'],
     ['1 2各10 3 4各20', '1,2×10 3,4×20', [], ''],
+    // Nor is the amount after a sign, and a magnitude stops the bet.
+    ['龙10 3 4各20', '3,4×20', [], '龙10'],
+    ['1 2各5K', '', [], '1 2各5K'],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(macau, text);
     expect(result.stakes).toBe(stakes);

@@ -13,6 +13,7 @@ describe('package-zodiac-each', () => {
     ['马各号0', '', ['无效的金额: 0'], '马各号0'],
     ['包马各号10\n羊各号20', `${HORSE}×10 11,23,35,47×20`, [], ''],
     ['马各号10元x', `${HORSE}×10`, [], 'x'],
+    ['马各号2W元', '', [], '马各号2W元'],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(pze, text);
     expect(result.stakes).toBe(stakes);

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { seededRandom } from '../testing/random';
 import { canHandle, runStrategy } from '../testing/stakes';
 import { PackageZodiacStrategy } from './PackageZodiacStrategy';
 
@@ -21,9 +22,12 @@ describe('package-zodiac', () => {
     ['包马各25.5', `${HORSE}×6.38`, [], ''],
     // Two decimals from the stored quotient, which lies just below 0.075 (yixiao gives 0.08).
     ['包马0.3', `${HORSE}×0.07`, [], ''],
+    ['包马2千 包羊1.5万', '', [], '包马2千 包羊1.5万'],
     // A cut that joins 包 + signs with what follows makes a new bet, read before those with 各.
     ['包包马200马100', `${HORSE}×50 ${HORSE}×25`, [], ''],
-    ['包马各包羊10 40', `${SHEEP}×2.5`, [], '包马各 40'],
+    // Where nothing reads across a cut, a line break keeps its sides apart.
+    ['包马各包羊10 40', `${SHEEP}×2.5`, [], '包马各\n 40'],
+    ['26/10，包马200，32.33各10', `${HORSE}×50`, [], '26/10，\n，32.33各10'],
     ['包马包羊各10各20', `${SHEEP}×2.5 ${HORSE}×5`, [], ''],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(pkg, text);
@@ -66,18 +70,17 @@ function literalReading(text: string): { signs: string; remaining: string; error
 
 describe('package-zodiac reading order', () => {
   it('equals the literal search-and-cut reading on many texts', { timeout: 60_000 }, () => {
-    const alphabet = ['包', '包', '马', '羊', '各', '1', '0', '2', '.', '元', ' ', '\n', 'x', '（', '）'];
-    let state = 5;
-    const next = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
+    // A line holds no line break of its own: each one the parse leaves marks a cut.
+    const alphabet = ['包', '包', '马', '羊', '各', '1', '0', '2', '.', '元', ' ', '\t', 'x', '（', '）'];
+    const r = seededRandom(5);
     for (let n = 0; n < 6000; n++) {
       let text = '';
-      const length = Math.floor(next() * 18);
-      for (let i = 0; i < length; i++) text += alphabet[Math.floor(next() * alphabet.length)];
+      for (let i = r.int(0, 17); i > 0; i--) text += r.pick(alphabet);
       const result = runStrategy(pkg, text);
       let signs = '';
       for (let i = 0; i < result.bets.length; i += 4) signs += `${result.bets[i].zodiac}${result.bets[i].amount};`;
       const expected = literalReading(text);
-      const got = { remaining: result.remaining, errors: result.errors };
+      const got = { remaining: result.remaining.replace(/\n/g, ''), errors: result.errors };
       expect(got, JSON.stringify(text)).toEqual({ remaining: expected.remaining, errors: expected.errors });
       expect(signs, JSON.stringify(text)).toBe(expected.signs);
     }

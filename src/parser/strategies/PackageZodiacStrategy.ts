@@ -1,20 +1,26 @@
 import type { ParsedBet, ValidationError } from '../../types';
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
+import { WHOLE_AMOUNT } from '../amounts';
 import { RegexUtils } from '../RegexUtils';
-import { isWhiteSpace } from '../textClasses';
+import { isLineBreak, isWhiteSpace } from '../textClasses';
 import type { StrategyResult } from '../types';
-import { getNumbersByZodiac, ZODIAC_SIGNS } from '../zodiac';
+import { signNumbers, ZODIAC_SIGNS } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { makeBet, shareExact, isUsableAmount } from './betMaking';
 
 const SIGN = `[${ZODIAC_SIGNS}]`;
-const AMOUNT = '(\\d+(?:\\.\\d+)?)';
+const AMOUNT = WHOLE_AMOUNT;
 const FORM_A = `包(${SIGN}+)${AMOUNT}(?:元|米)?`;
 const FORM_B = `包(${SIGN}+)各${AMOUNT}(?:元|米)?`;
 const NOTE_TAIL = '(?:元|米|（[^）]*）)?';
 const APPLY_A = `包(${SIGN}+)${AMOUNT}${NOTE_TAIL}`;
 const APPLY_B = `包(${SIGN}+)各${AMOUNT}${NOTE_TAIL}`;
+
+// The applicability test runs once or more per pasted line: it uses patterns compiled once,
+// while `getPatterns` hands out new ones as the strategy's contract says.
+const APPLY_PATTERNS = [new RegExp(APPLY_A, 'g'), new RegExp(APPLY_B, 'g')];
+const SIGN_CHARACTERS = new RegExp(SIGN);
 
 const isSign = (c: string | undefined): boolean => c !== undefined && c.length === 1 && ZODIAC_SIGNS.includes(c);
 
@@ -53,11 +59,30 @@ function piecesWithBao(text: string): Piece[] {
   return pieces;
 }
 
-function reassemble(text: string, pieces: Piece[], parts: string[]): string {
+/** The places in a piece where bets were cut out, kept in step as later cuts shorten it. */
+function afterCut(cuts: number[], from: number, to: number): number[] {
+  const kept = cuts.filter((at) => at <= from || at >= to).map((at) => (at >= to ? at - (to - from) : at));
+  return kept.includes(from) ? kept : [...kept, from].sort((a, b) => a - b);
+}
+
+/**
+ * The text with each piece as the parse left it. Where a bet was cut out and nothing read
+ * across the cut later, a line break keeps the two sides apart, as `cutSpans` does.
+ */
+function reassemble(text: string, pieces: Piece[], parts: string[], cuts: number[][]): string {
+  const keepsApart = (at: number) => at > 0 && at < text.length && !isLineBreak(text.charCodeAt(at - 1)) && !isLineBreak(text.charCodeAt(at));
   let out = '';
   let at = 0;
   pieces.forEach((piece, i) => {
-    out += text.slice(at, piece.start) + parts[i];
+    out += text.slice(at, piece.start);
+    let from = 0;
+    for (const cut of cuts[i]) {
+      out += parts[i].slice(from, cut);
+      const edge = cut === 0 ? piece.start : cut === parts[i].length ? piece.end : -1;
+      if (edge < 0 || keepsApart(edge)) out += '\n';
+      from = cut;
+    }
+    out += parts[i].slice(from);
     at = piece.end;
   });
   return out + text.slice(at);
@@ -71,8 +96,8 @@ export class PackageZodiacStrategy extends BaseStrategy {
   override readonly examples = ['包马200', '包马羊鸡各40元', '包猴猪狗各20元'];
 
   canHandle(text: string, _context: ParseContext): boolean {
-    if (!text.includes('包') || !Array.from(ZODIAC_SIGNS).some((sign) => text.includes(sign))) return false;
-    return this.getPatterns().some((pattern) => RegexUtils.test(pattern, text));
+    if (!text.includes('包') || !SIGN_CHARACTERS.test(text)) return false;
+    return APPLY_PATTERNS.some((pattern) => RegexUtils.test(pattern, text));
   }
 
   /**
@@ -90,6 +115,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
     const atA = new RegExp(FORM_A, 'y');
     const pieces = piecesWithBao(text);
     const parts = pieces.map((piece) => piece.text);
+    const cutsAt = pieces.map((): number[] => []);
     let cuts = 0;
 
     const take = (match: RegExpExecArray): void => {
@@ -103,14 +129,17 @@ export class PackageZodiacStrategy extends BaseStrategy {
         throw new StopParse();
       }
       for (const sign of Array.from(match[1])) {
-        const numbers = getNumbersByZodiac(sign);
+        const numbers = signNumbers(sign);
         const share = shareExact(amount, numbers.length);
         for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign, Date.now()));
       }
       cuts++;
     };
-    const cut = (token: string, match: RegExpExecArray): string =>
-      token.slice(0, match.index) + token.slice(match.index + match[0].length);
+    const cut = (index: number, token: string, match: RegExpExecArray): string => {
+      const end = match.index + match[0].length;
+      cutsAt[index] = afterCut(cutsAt[index], match.index, end);
+      return token.slice(0, match.index) + token.slice(end);
+    };
 
     const withoutEach = (index: number): void => {
       let token = parts[index];
@@ -119,7 +148,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
         const match = formA.exec(token);
         if (!match) return;
         take(match);
-        parts[index] = token = cut(token, match);
+        parts[index] = token = cut(index, token, match);
         from = crossingStart(token, match.index, false);
       }
     };
@@ -130,7 +159,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
         const match = formB.exec(token);
         if (!match) return;
         take(match);
-        parts[index] = token = cut(token, match);
+        parts[index] = token = cut(index, token, match);
         let at = match.index;
         // A bet without 各 formed by the cut comes before the next bet with 各.
         for (let s = crossingStart(token, at, false); s !== at; s = crossingStart(token, at, false)) {
@@ -138,7 +167,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
           const joined = atA.exec(token);
           if (!joined) break;
           take(joined);
-          parts[index] = token = cut(token, joined);
+          parts[index] = token = cut(index, token, joined);
           at = s;
         }
         from = crossingStart(token, at, true);
@@ -151,7 +180,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
     } catch (error) {
       if (!(error instanceof StopParse)) errors.push({ field: 'parsing', message: t.packageZodiacFailed + causeText(error) });
     }
-    const remainingInput = cuts > 0 ? reassemble(text, pieces, parts).trim() : text;
+    const remainingInput = cuts > 0 ? reassemble(text, pieces, parts, cutsAt).trim() : text;
     return { bets, errors, remainingInput, isComplete: bets.length > 0 };
   }
 

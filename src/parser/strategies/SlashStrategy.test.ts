@@ -14,6 +14,11 @@ describe('slash', () => {
     ['55/0', '', ['无效的号码: 55 (有效范围: 1-49)'], '55/0'],
     ['5/0.0', '', ['无效的金额: 0.0'], '5/0.0'],
     ['7/12.5', '7×12.5', [], ''],
+    // The number never begins inside an amount, and an amount with a magnitude is not read.
+    ['龙10/20', '', [], '龙10/20'],
+    ['43/1万', '', [], '43/1万'],
+    ['43/12千', '', [], '43/12千'],
+    ['43/1.5k 5/10', '5×10', [], '43/1.5k'],
   ])('%j gives %s', (text, stakes, errors, remaining) => {
     const result = runStrategy(slash, text);
     expect(result.stakes).toBe(stakes);

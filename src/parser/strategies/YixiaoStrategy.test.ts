@@ -19,6 +19,8 @@ describe('yixiao', () => {
     ['猪20米一肖', '7,19,31,43×5', [], ''],
     ['生肖龙各50 猪20一肖', '7,19,31,43×5', [], '生肖龙各50'],
     ['猪0一肖', '', ['无效的金额: 0'], '猪0一肖'],
+    // A magnitude after an earlier amount, and its unit, stay with that amount.
+    ['43/1千元 猪20一肖', '7,19,31,43×5', [], '43/1千元'],
     // The prefix stops at a line break: a name on the line before is not a bet.
     ['谢谢龙哥\n猪20一肖', '7,19,31,43×5', [], '谢谢龙哥'],
     ['龙\n20一肖', '', [], '龙\n20一肖'],

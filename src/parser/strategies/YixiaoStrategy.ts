@@ -3,7 +3,7 @@ import { findYixiaoMatches, YIXIAO_PATTERN_SOURCE, type TextMatch } from '../mat
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
-import { getNumbersByZodiac, isValidZodiac } from '../zodiac';
+import { isValidZodiac, signNumbers } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { cutSpans, makeBet, shareHalfUp, isUsableAmount } from './betMaking';
 
@@ -16,7 +16,7 @@ export class YixiaoStrategy extends BaseStrategy {
   private readonly pattern = new RegExp(YIXIAO_PATTERN_SOURCE, 'g');
 
   canHandle(text: string, _context: ParseContext): boolean {
-    return findYixiaoMatches(text, true).length > 0;
+    return text.includes('一肖') && findYixiaoMatches(text, true).length > 0;
   }
 
   protected parseInternal(text: string, context: ParseContext): StrategyResult {
@@ -38,7 +38,7 @@ export class YixiaoStrategy extends BaseStrategy {
           continue;
         }
         for (const sign of signs) {
-          const numbers = getNumbersByZodiac(sign);
+          const numbers = signNumbers(sign);
           const share = shareHalfUp(amount, numbers.length);
           for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign));
         }

@@ -2,7 +2,7 @@
 import type { ParsedBet } from '../../types';
 import { generateBetId } from '../ids';
 import type { ParseContext } from '../ParseContext';
-import { isLineBreak, isWhiteSpace } from '../textClasses';
+import { isLineBreak } from '../textClasses';
 import { getZodiacByNumber } from '../zodiac';
 
 export function isValidNumber(n: number): boolean {
@@ -27,9 +27,22 @@ export function makeBet(
     : { id, number, amount, odds, type, timestamp };
 }
 
+// Shares already worked out, by count and amount: a paste repeats a few amounts many times,
+// and the decimal rounding is the costly part of a share.
+const exactShares = new Map<number, Map<number, number>>();
+const MAX_KEPT_SHARES = 4096;
+
 /** Share of a sign's number: two decimals from the stored double's exact value, ties up (zodiac, package-zodiac). */
 export function shareExact(amount: number, count: number): number {
-  return Number((amount / count).toFixed(2));
+  let byAmount = exactShares.get(count);
+  if (!byAmount) exactShares.set(count, (byAmount = new Map()));
+  let share = byAmount.get(amount);
+  if (share === undefined) {
+    if (byAmount.size >= MAX_KEPT_SHARES) byAmount.clear();
+    share = Number((amount / count).toFixed(2));
+    byAmount.set(amount, share);
+  }
+  return share;
 }
 
 /** Share of a sign's number: hundredths rounded half up (yixiao). */
@@ -44,9 +57,10 @@ export interface Span {
 
 /**
  * The text without the consumed spans, trimmed; unchanged when nothing was consumed. A span
- * that took in white space at an edge leaves one separator (a line feed when it held a line
- * break), so the texts on either side stay apart: 「43/200 01.02各100 5/10」 leaves
- * 「43/200 5/10」, never 「43/2005/10」, which would read as 43 × 2005.
+ * cut out from inside the text leaves a line break, which no format reads across, so the
+ * texts on either side never join into a bet nobody wrote: 「43/200 01.02各100 5/10」 never
+ * becomes 「43/2005/10」 (43 × 2005), nor 「47/100,生肖猴2000,42各25」 the one list 「47/100,,42」.
+ * What is finally left of a line shows each such break as a space (`shownRest`).
  */
 export function cutSpans(text: string, spans: readonly Span[]): string {
   if (spans.length === 0) return text;
@@ -60,7 +74,13 @@ export function cutSpans(text: string, spans: readonly Span[]): string {
 }
 
 function separatorFor(text: string, span: Span): string {
-  if (!isWhiteSpace(text.charCodeAt(span.index)) && !isWhiteSpace(text.charCodeAt(span.end - 1))) return '';
-  for (let i = span.index; i < span.end; i++) if (isLineBreak(text.charCodeAt(i))) return '\n';
-  return ' ';
+  if (span.index === 0 || span.end >= text.length) return '';
+  return isLineBreak(text.charCodeAt(span.index - 1)) || isLineBreak(text.charCodeAt(span.end)) ? '' : '\n';
+}
+
+const CUT_BREAKS = /\s*[\n\r\u2028\u2029]\s*/g;
+
+/** What is left of a line as the user wrote it: a space where bets were cut out. */
+export function shownRest(rest: string): string {
+  return rest.replace(CUT_BREAKS, ' ');
 }

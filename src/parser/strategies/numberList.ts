@@ -5,6 +5,7 @@ import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { causeText } from './BaseStrategy';
+import { isDigit } from '../textClasses';
 import { cutSpans, isValidNumber, makeBet, isUsableAmount } from './betMaking';
 
 export interface ListFormat {
@@ -17,6 +18,29 @@ export interface ListFormat {
 
 export function splitNumbers(list: string, separators: RegExp): number[] {
   return list.split(separators).filter((piece) => piece !== '').map((piece) => parseInt(piece, 10));
+}
+
+// Beyond this many digits a number read digit by digit may round otherwise than parseInt.
+const EXACT_DIGITS = 15;
+
+/**
+ * The numbers of a matched list. A list holds only digits and its format's separators, so
+ * splitting it at the separators leaves its runs of digits: read here without a search.
+ */
+function listNumbers(list: string): number[] {
+  const numbers: number[] = [];
+  for (let i = 0; i < list.length; ) {
+    if (!isDigit(list.charCodeAt(i))) {
+      i++;
+      continue;
+    }
+    let end = i;
+    let n = 0;
+    for (; isDigit(list.charCodeAt(end)); end++) n = n * 10 + list.charCodeAt(end) - 48;
+    numbers.push(end - i > EXACT_DIGITS ? parseInt(list.slice(i, end), 10) : n);
+    i = end;
+  }
+  return numbers;
 }
 
 export function readNumberLists(text: string, matches: TextMatch[], format: ListFormat, context: ParseContext): StrategyResult {
@@ -33,7 +57,7 @@ export function readNumberLists(text: string, matches: TextMatch[], format: List
         errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
         continue;
       }
-      const numbers = splitNumbers(list, format.separators);
+      const numbers = listNumbers(list);
       if (numbers.length === 0) {
         errors.push({ field: 'numbers', message: t.noNumbersIn(list) });
         continue;

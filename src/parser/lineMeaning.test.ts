@@ -1,0 +1,201 @@
+// Single lines whose meaning the generator knows: every bet the parser makes from a line must
+// be one the line says, and a line it does not read whole must be flagged.
+import { describe, expect, it, vi } from 'vitest';
+
+// The registry writes its registrations to the console.
+vi.hoisted(() => {
+  vi.spyOn(console, 'log').mockImplementation(() => {});
+});
+
+import type { ParsedBet } from '../types';
+import { seededRandom as random, type SeededRandom as Random } from './testing/random';
+import { isolatedParser, messages } from './testing/stakes';
+import { getNumbersByZodiac, ZODIAC_SIGNS } from './zodiac';
+
+/** A bet as written and what it stakes: one "number×amount" per stake. */
+interface Bet {
+  text: string;
+  stakes: string[];
+}
+
+const SIGNS = Array.from(ZODIAC_SIGNS);
+
+const unit = (r: Random, units: readonly string[]) => (r.next() < 0.4 ? r.pick(units) : '');
+const numberText = (n: number, r: Random) => (n < 10 && r.next() < 0.5 ? `0${n}` : String(n));
+
+/** An amount as written and its value: now and then with a magnitude, which no format reads. */
+function amountOf(r: Random): { text: string; value: number } {
+  const whole = r.pick([1, 2, 5, 10, 20, 25, 50, 100, 150, 200, 448, 1000, 1500, 2000]);
+  if (r.next() < 0.04) {
+    const [magnitude, times] = r.pick([['千', 1000], ['万', 10000], ['百', 100], ['仟', 1000], ['萬', 10000], ['k', 1000], ['K', 1000], ['w', 10000], ['W', 10000]] as const);
+    return { text: `${whole}${magnitude}`, value: whole * times };
+  }
+  const text = r.next() < 0.35 ? `${whole}.${r.pick(['5', '25', '1'])}` : String(whole);
+  return { text, value: Number(text) };
+}
+
+type Amount = ReturnType<typeof amountOf>;
+
+/** Numbers named in a list, as written, each staked with the whole amount. */
+function listOf(r: Random, min: number, max: number, join: () => string, amount: Amount): { written: string; stakes: string[] } {
+  const numbers = Array.from({ length: r.int(min, max) }, () => r.int(1, 49));
+  const written = numbers.map((n) => numberText(n, r)).reduce((text, n, i) => (i === 0 ? n : text + join() + n), '');
+  return { written, stakes: numbers.map((n) => `${n}×${amount.value}`) };
+}
+
+const whole = (sign: string, amount: Amount) => getNumbersByZodiac(sign).map((n) => `${n}×${amount.value}`);
+// Divided over the sign's numbers: two decimals of the stored quotient, or hundredths half up.
+const divided = (sign: string, amount: Amount) => {
+  const numbers = getNumbersByZodiac(sign);
+  return numbers.map((n) => `${n}×${Number((amount.value / numbers.length).toFixed(2))}`);
+};
+const dividedHalfUp = (sign: string, amount: Amount) => {
+  const numbers = getNumbersByZodiac(sign);
+  return numbers.map((n) => `${n}×${Math.round((amount.value / numbers.length) * 100) / 100}`);
+};
+const signs = (r: Random, max: number) => Array.from({ length: r.int(1, max) }, () => r.pick(SIGNS));
+
+// One bet of every format, with the variants each format allows, and bets written in ways no
+// format reads (white space after 各 where the format wants none, a total for the lines above),
+// which must leave their line flagged.
+const FORMATS: Record<string, (r: Random, amount: Amount) => Bet> = {
+  each: (r, amount) => {
+    const separator = r.pick(['.', ',', '，', '-', '/']);
+    const list = listOf(r, 1, 4, () => separator, amount);
+    return { text: `${list.written}各${r.pick(['', '', '数', '号', ' ', ' 数 '])}${amount.text}${unit(r, ['米', '元', '块'])}`, stakes: list.stakes };
+  },
+  spacedEach: (r, amount) => {
+    const list = listOf(r, 2, 4, () => r.pick([' ', ' ', '  ']), amount);
+    return { text: `${list.written}${r.pick(['各数', '各号', '各 ', ' 各 '])}${amount.text}${unit(r, ['米', '元'])}`, stakes: list.stakes };
+  },
+  slash: (r, amount) => {
+    const n = r.int(1, 49);
+    return { text: `${numberText(n, r)}/${amount.text}${unit(r, ['米', '元', '块'])}`, stakes: [`${n}×${amount.value}`] };
+  },
+  dot: (r, amount) => {
+    const n = r.int(1, 49);
+    return { text: `${numberText(n, r)}.${amount.text}米`, stakes: [`${n}×${amount.value}`] };
+  },
+  hongkong: (r, amount) => {
+    const list = listOf(r, 2, 4, () => '、', amount);
+    return { text: `${list.written}各${r.pick(['', '数'])}${amount.text}${unit(r, ['米', '元', '块'])}`, stakes: list.stakes };
+  },
+  macau: (r, amount) => {
+    const list = listOf(r, 2, 4, () => ' ', amount);
+    return { text: `${list.written}各${amount.text}${unit(r, ['米'])}`, stakes: list.stakes };
+  },
+  zodiac: (r, amount) => {
+    const sign = r.pick(SIGNS);
+    return { text: `${r.pick(['生肖', ''])}${sign}${amount.text}${unit(r, ['米'])}`, stakes: divided(sign, amount) };
+  },
+  zodiacEach: (r, amount) => {
+    const named = signs(r, 3);
+    const written = named.join(r.pick(['', '、']));
+    return { text: `${r.pick(['生肖', ''])}${written}各${r.pick(['', '数'])}${amount.text}${unit(r, ['米', '元', '块'])}`, stakes: named.flatMap((s) => divided(s, amount)) };
+  },
+  packageZodiac: (r, amount) => {
+    const named = signs(r, 3);
+    return { text: `包${named.join('')}${r.pick(['', '各'])}${amount.text}${unit(r, ['元', '米'])}`, stakes: named.flatMap((s) => divided(s, amount)) };
+  },
+  packageEach: (r, amount) => {
+    const named = signs(r, 3);
+    return { text: `${r.pick(['包', ''])}${named.join('')}各号${amount.text}${unit(r, ['元', '米'])}`, stakes: named.flatMap((s) => whole(s, amount)) };
+  },
+  yixiao: (r, amount) => {
+    const named = signs(r, 3);
+    return { text: `${named.join(r.pick(['', '、']))}${r.pick(['', ' '])}${amount.text}${unit(r, ['元', '米'])}一肖`, stakes: named.flatMap((s) => dividedHalfUp(s, amount)) };
+  },
+  spacedHongkong: (r, amount) => {
+    const list = listOf(r, 2, 4, () => '、', amount);
+    return { text: `${list.written}各 ${amount.text}${unit(r, ['米'])}`, stakes: list.stakes };
+  },
+  spacedZodiac: (r, amount) => {
+    const sign = r.pick(SIGNS);
+    return { text: `${sign}各 ${amount.text}${unit(r, ['米'])}`, stakes: divided(sign, amount) };
+  },
+  totalAbove: (r, amount) => ({ text: `${r.pick(['以上', '上面'])}各 ${amount.text}${unit(r, ['米'])}`, stakes: [] }),
+};
+
+const SEPARATORS = [' ', '，', ',', '、', '  '];
+const NAMES = ['老陈，', '张三 ', '李四：', '王五'];
+
+/**
+ * Two or three bets of any formats, joined by any separator, now and then after a name.
+ * Left out on purpose, because the formats read them otherwise: a slash bet with no unit
+ * joined by ， or , to an each list that follows (the list's separators take the slash bet in:
+ * 「7/12.5，5,10,15各50米」 is one list), and names holding a sign (「龙哥」 is read as 龙).
+ */
+function line(r: Random): { text: string; stakes: string[]; shapes: string[] } {
+  const names = Object.keys(FORMATS);
+  const bets: Array<Bet & { shape: string }> = [];
+  for (let i = r.int(2, 3); i > 0; i--) {
+    const shape = r.pick(names);
+    bets.push({ ...FORMATS[shape](r, amountOf(r)), shape });
+  }
+  let text = r.next() < 0.15 ? r.pick(NAMES) : '';
+  const shapes: string[] = [];
+  bets.forEach((bet, i) => {
+    let separator = r.pick(SEPARATORS);
+    const before = bets[i - 1];
+    if (before && before.shape === 'slash' && /\d$/.test(before.text) && bet.shape === 'each' && /[,，]/.test(separator)) separator = ' ';
+    if (i > 0) { text += separator; shapes.push(JSON.stringify(separator)); }
+    text += bet.text;
+    shapes.push(bet.shape);
+  });
+  return { text, stakes: bets.flatMap((bet) => bet.stakes), shapes };
+}
+
+/** Whether every stake of `made` is one of `said`, each used once. */
+function within(made: readonly string[], said: readonly string[]): boolean {
+  const left = new Map<string, number>();
+  for (const stake of said) left.set(stake, (left.get(stake) ?? 0) + 1);
+  return made.every((stake) => {
+    const n = left.get(stake) ?? 0;
+    left.set(stake, n - 1);
+    return n > 0;
+  });
+}
+
+// Bets written in ways no format reads: alone, they give no bet and an error.
+const UNREAD = new Set(['spacedHongkong', 'spacedZodiac', 'totalAbove']);
+
+const stakesOf = (result: { bets: readonly ParsedBet[] }) => result.bets.map((bet) => `${bet.number}×${bet.amount}`);
+
+describe('a line of known meaning', () => {
+  it('is read exactly when it holds one bet of a format, or flagged with no bet when no format reads it', { timeout: 60_000 }, async () => {
+    const parser = isolatedParser();
+    const r = random(7);
+    for (const [shape, make] of Object.entries(FORMATS)) {
+      for (let n = 0; n < 100; n++) {
+        const amount = amountOf(r);
+        const bet = make(r, amount);
+        const result = await parser.parseBets(bet.text);
+        const label = `${shape} ${JSON.stringify(bet.text)}`;
+        if (UNREAD.has(shape) || /[^\d.]/.test(amount.text)) {
+          expect(result.bets, label).toEqual([]);
+          expect(result.errors, label).not.toEqual([]);
+        } else {
+          expect(stakesOf(result).sort(), label).toEqual([...bet.stakes].sort());
+          expect(result.errors, label).toEqual([]);
+        }
+      }
+    }
+  });
+
+  it('is read exactly, or flagged with only bets it says', { timeout: 120_000 }, async () => {
+    const parser = isolatedParser();
+    const r = random(20261216);
+    const wrong: string[] = [];
+    for (let n = 0; n < 4000; n++) {
+      const { text, stakes, shapes } = line(r);
+      const result = await parser.parseBets(text);
+      const made = stakesOf(result);
+      const exact = result.errors.length === 0 && made.length === stakes.length && within(made, stakes);
+      const flagged = result.errors.length > 0 && within(made, stakes);
+      if (!exact && !flagged) {
+        wrong.push(`${JSON.stringify(text)} (${shapes.join(' ')}): made ${made.sort().join(' ')}, said ${[...stakes].sort().join(' ')}, ${JSON.stringify(messages(result.errors))}`);
+      }
+    }
+    expect(wrong.slice(0, 20)).toEqual([]);
+  });
+});
