@@ -2,6 +2,7 @@
 // and Shift+Tab, and goes back to the control that opened the dialog when it closes. Behind a
 // dialog lie controls that change money at once (重置 asks nothing), so no key may reach them.
 import * as React from 'react';
+import { afterThisTask } from './next-task';
 
 const FOCUSABLE = 'a[href], button, input, select, textarea, [tabindex]';
 
@@ -43,11 +44,25 @@ function moveFocus(container: HTMLElement, backwards: boolean): void {
   if (!focusFirstOf(after) && !container.contains(document.activeElement)) container.focus();
 }
 
-function restoreTarget(trap: Trap): HTMLElement | null {
-  for (let t: Trap | null = trap; t; t = t.outer) {
-    if (t.opener instanceof HTMLElement && t.opener.isConnected) return t.opener;
+/**
+ * Gives focus back to the opener, or to the opener of the dialog it stood in when it is gone.
+ * A control that is still out of reach while the closing is drawn (the quick menu's trigger)
+ * gets it once the page has drawn it. Focus that something else has taken meanwhile (a dialog
+ * opened in this one's place) stays where it is.
+ */
+function giveFocusBack(trap: Trap, element: HTMLElement | null): void {
+  let target: HTMLElement | null = null;
+  for (let t: Trap | null = trap; t && !target; t = t.outer) {
+    if (t.opener instanceof HTMLElement && t.opener !== document.body && t.opener.isConnected) target = t.opener;
   }
-  return null;
+  if (!target) return;
+  const give = (): boolean => {
+    const active = document.activeElement;
+    if (active && active !== document.body && !element?.contains(active)) return true;
+    target.focus();
+    return document.activeElement === target;
+  };
+  if (!give()) afterThisTask(give);
 }
 
 /**
@@ -77,10 +92,7 @@ function useFocusTrap(container: React.RefObject<HTMLElement | null>): void {
     return () => {
       document.removeEventListener('keydown', onKeyDown, true);
       open.splice(open.indexOf(trap), 1);
-      // Only focus that this dialog held goes back; focus taken elsewhere meanwhile stays there.
-      const active = document.activeElement;
-      const held = !active || active === document.body || (element?.contains(active) ?? false);
-      if (held) restoreTarget(trap)?.focus();
+      giveFocusBack(trap, element);
     };
   }, [trap]);
 }
