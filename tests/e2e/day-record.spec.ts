@@ -59,7 +59,8 @@ test.describe('an unsaved day', () => {
         }
       }
     });
-    await openPage(page);
+    // Page time stands still, so the toast is still there to be counted.
+    await openPage(page, { pausedClock: true });
     // The empty day could not even be created: the mark is there from the start.
     await expect(mark(page)).toHaveText('⚠️ 未保存：本地保存失败，请尽快导出Excel');
     await expect(toasts(page).filter({ hasText: '本地保存失败，今日数据可能未保存，请尽快导出' })).toHaveCount(1);
