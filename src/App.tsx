@@ -7,6 +7,7 @@ import { SimulationModal } from './components/InputSection/SimulationModal';
 import { HighAmountAlert } from './components/HighAmountAlert/HighAmountAlert';
 import { ZodiacDisplay } from './components/ZodiacDisplay/ZodiacDisplay';
 import { QuickMenu } from './components/ui/quick-menu';
+import { isOverlayOpen } from './components/ui/overlay';
 import { NewUpdateNotification, type NewUpdateNotificationHandle } from './components/NewUpdateNotification';
 import { ResultsSection } from './components/ResultsSection';
 import { ContactForm } from './components/ContactForm';
@@ -60,10 +61,14 @@ function App() {
   const [isContactFormOpen, setIsContactFormOpen] = React.useState(false);
   const book = useBetBook({ updatePanelRef });
 
+  // Under an open dialog the keys still take the engine's own action away, but do nothing.
+  const outsideDialogs = (action: () => void) => () => {
+    if (!isOverlayOpen()) action();
+  };
   const shortcuts: KeyboardShortcut[] = [
-    { key: 's', ctrlKey: true, callback: book.openSimulation, description: text.shortcutSimulate },
-    { key: 'e', ctrlKey: true, callback: () => void book.handleExport(), description: text.shortcutExport },
-    { key: 'r', ctrlKey: true, shiftKey: true, callback: book.resetAllData, description: text.shortcutReset },
+    { key: 's', ctrlKey: true, callback: outsideDialogs(book.openSimulation), description: text.shortcutSimulate },
+    { key: 'e', ctrlKey: true, callback: outsideDialogs(() => void book.handleExport()), description: text.shortcutExport },
+    { key: 'r', ctrlKey: true, shiftKey: true, callback: outsideDialogs(book.resetAllData), description: text.shortcutReset },
   ];
   useKeyboardShortcuts(shortcuts, true);
 
@@ -104,6 +109,9 @@ function App() {
                     onThresholdChange={book.setHighAmountThreshold}
                     highAmountAlertEnabled={book.highAmountAlertEnabled}
                     onToggleAlertEnabled={book.setHighAmountAlertEnabled}
+                    unsaved={book.saveFailed}
+                    damagedEntries={book.damagedDay?.dropped ?? null}
+                    onDismissDamaged={book.dismissDamagedDay}
                   />
                 </PageCard>
               </div>

@@ -4,6 +4,7 @@ import { useExcelExport } from '../export/useExcelExport';
 import { contactService, invokeCommand, platformService } from '../services';
 import type { ContactChannel, ContactFormData } from '../services';
 import { useDailyData } from '../storage/useDailyData';
+import type { DamagedDay } from '../storage/dailyStore';
 import { bookText } from '../strings/book';
 import { BetBook } from './betBook';
 import type { BetBookView } from './betBook';
@@ -41,6 +42,9 @@ export interface BetBookHook extends BetBookView {
   simulateDrawing: Book['simulateDrawing'];
   /** True from a failed local save until the next save that succeeds. */
   saveFailed: boolean;
+  /** A day opened whose stored text was not read whole, until the user dismisses its notice. */
+  damagedDay: DamagedDay | null;
+  dismissDamagedDay: () => void;
   isExporting: boolean;
 }
 
@@ -106,6 +110,8 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
     closeHighAmountAlert: book.closeHighAmountAlert,
     simulateDrawing: book.simulateDrawing,
     saveFailed: daily.saveFailed,
+    damagedDay: daily.damagedDay,
+    dismissDamagedDay: daily.dismissDamagedDay,
     isExporting: excel.isExporting,
   };
 }

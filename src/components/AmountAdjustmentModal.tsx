@@ -94,7 +94,11 @@ function AmountAdjustmentModal({ isOpen, number, currentAmount, onClose, onConfi
             value={amountInput}
             onChange={(e) => setAmountInput(e.target.value)}
             onKeyDown={(e) => {
-              if (e.key === 'Enter') confirm();
+              if (e.key !== 'Enter') return;
+              // The key is used up here: the alert that may open takes the focus, and the rest of
+              // this key press must not press its button.
+              e.preventDefault();
+              confirm();
             }}
           />
         </div>

@@ -75,15 +75,21 @@ export function isUsableOdds(value: unknown): value is number {
 
 export interface ReadDay {
   record: DailyData;
-  /** True when reading dropped something the stored value held: a bet, an adjustment, its odds. */
-  incomplete: boolean;
+  /** How many stored entries reading left out (bets, adjustments, unusable odds); 0 when none. */
+  dropped: number;
+}
+
+/** Entries of a stored list value that reading left out; a value that is no list counts as one. */
+function droppedOf(stored: unknown, kept: number): number {
+  if (stored === undefined) return 0;
+  return Array.isArray(stored) ? stored.length - kept : 1;
 }
 
 /**
  * The record stored under a date, or null when the value is not one (no `date`, or `bets`
  * not a list). A partly damaged record keeps what can be used: bets and adjustments that could
  * never have been entered are dropped and unusable odds fall back to the default, so one bad
- * entry cannot break the day's analysis; `incomplete` then says that the stored text holds more.
+ * entry cannot break the day's analysis; `dropped` then says how much more the stored text holds.
  */
 export function readDailyData(value: unknown, date: string, now: number): ReadDay | null {
   if (!isRecord(value) || typeof value.date !== 'string' || value.date === '' || !Array.isArray(value.bets)) {
@@ -93,11 +99,10 @@ export function readDailyData(value: unknown, date: string, now: number): ReadDa
   const storedAdjustments = value.adjustmentRecords;
   const adjustmentRecords = Array.isArray(storedAdjustments) ? storedAdjustments.filter(isUsableAdjustment) : [];
   const oddsUsable = isUsableOdds(value.odds);
-  const incomplete =
-    bets.length !== value.bets.length ||
-    (storedAdjustments !== undefined &&
-      (!Array.isArray(storedAdjustments) || adjustmentRecords.length !== storedAdjustments.length)) ||
-    (value.odds !== undefined && !oddsUsable);
+  const dropped =
+    value.bets.length - bets.length +
+    droppedOf(storedAdjustments, adjustmentRecords.length) +
+    (value.odds !== undefined && !oddsUsable ? 1 : 0);
   const record: DailyData = {
     // The key decides the day: writes go back under the key the record was read from.
     date,
@@ -108,5 +113,15 @@ export function readDailyData(value: unknown, date: string, now: number): ReadDa
     createdAt: isFiniteNumber(value.createdAt) ? value.createdAt : now,
     updatedAt: isFiniteNumber(value.updatedAt) ? value.updatedAt : now,
   };
-  return { record, incomplete };
+  return { record, dropped };
+}
+
+/**
+ * How many entries a stored value that is no record at all leaves unread: its bets and
+ * adjustments as far as they can be counted, and at least one (the record itself).
+ */
+export function entriesOfUnreadable(value: unknown): number {
+  if (!isRecord(value)) return 1;
+  const count = (list: unknown) => (Array.isArray(list) ? list.length : 0);
+  return Math.max(1, count(value.bets) + count(value.adjustmentRecords));
 }

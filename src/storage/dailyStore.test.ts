@@ -77,12 +77,13 @@ describe('start', () => {
 
 describe('damaged records', () => {
   it.each([
-    ['not JSON', '{"date": "2025-01-31", "bets": ['],
-    ['bets that are not a list', JSON.stringify({ date: '2025-01-31', bets: { 0: {} } })],
-    ['no date', JSON.stringify({ bets: [] })],
-  ])('keeps a copy of a value with %s and starts the day empty', (_, raw) => {
+    ['not JSON', '{"date": "2025-01-31", "bets": [', 1],
+    ['bets that are not a list', JSON.stringify({ date: '2025-01-31', bets: { 0: {} } }), 1],
+    ['no date', JSON.stringify({ bets: [bet(5, 100), bet(6, 100)], adjustmentRecords: [adjustment(5, 1)] }), 3],
+  ])('keeps a copy of a value with %s and starts the day empty, telling how much went unread', (_, raw, dropped) => {
     put('2025-01-31', raw);
     const store = started();
+    expect(store.getState().damagedDay).toEqual({ date: '2025-01-31', dropped });
     expect(store.getState().todayData).toMatchObject({ bets: [], odds: 48 });
     expect(stored('2025-01-31')).toMatchObject({ bets: [], odds: 48 });
     expect(localStorage.getItem(`zembrola_corrupt_${KEY}2025-01-31_${T0}`)).toBe(raw);
@@ -106,16 +107,19 @@ describe('damaged records', () => {
   });
 
   it.each([
-    ['a bet whose number is a text', { bets: [bet(5, 100), { ...bet(7, 200), number: '7' }] }, true],
-    ['an adjustment without an amount', { adjustmentRecords: [{ ...adjustment(5, 1), adjustmentAmount: undefined }] }, true],
-    ['adjustments that are not a list', { adjustmentRecords: 'none' }, true],
-    ['odds that cannot be used', { odds: '40' }, true],
-    ['no odds and no adjustments at all', { odds: undefined, adjustmentRecords: undefined }, false],
-    ['nothing wrong', {}, false],
-  ])('with %s, copies the original text aside at the first write only when something was dropped', (_, extra, copied) => {
+    ['a bet whose number is a text', { bets: [bet(5, 100), { ...bet(7, 200), number: '7' }] }, 1],
+    ['two bad bets and a bad adjustment', { bets: [bet(5, 100), null, bet(0, 1)], adjustmentRecords: [adjustment(0, 1)] }, 3],
+    ['an adjustment without an amount', { adjustmentRecords: [{ ...adjustment(5, 1), adjustmentAmount: undefined }] }, 1],
+    ['adjustments that are not a list', { adjustmentRecords: 'none' }, 1],
+    ['odds that cannot be used', { odds: '40' }, 1],
+    ['no odds and no adjustments at all', { odds: undefined, adjustmentRecords: undefined }, 0],
+    ['nothing wrong', {}, 0],
+  ])('with %s, tells the entries left unread and copies the text aside at the first write', (_, extra, dropped) => {
+    const copied = dropped > 0;
     const text = JSON.stringify(record('2025-01-31', extra));
     put('2025-01-31', text);
     const store = started();
+    expect(store.getState().damagedDay).toEqual(copied ? { date: '2025-01-31', dropped } : null);
     vi.setSystemTime(T0 + 7);
     // Nothing is written before a change: the stored text stays as it was.
     expect(localStorage.getItem(KEY + '2025-01-31')).toBe(text);
@@ -280,21 +284,36 @@ describe('storage that is nearly full', () => {
 });
 
 describe('clean-up', () => {
-  it('removes records whose day began more than seven days ago, and nothing else', () => {
-    for (const day of ['2025-01-23', '2025-01-24', '2025-01-25', '2025-01-30']) put(day, record(day));
+  it('removes old records once seven newer ones exist, and nothing else', () => {
+    for (const day of ['2025-01-23', '2025-01-24', '2025-01-25', '2025-01-26', '2025-01-27', '2025-01-28', '2025-01-29', '2025-01-30']) {
+      put(day, record(day));
+    }
     localStorage.setItem(KEY + 'notes', 'x');
     localStorage.setItem(KEY + '2025-1-2', 'x');
     localStorage.setItem('other_2020-01-01', 'x');
     started();
-    const keys = Object.keys(localStorage).sort();
-    expect(keys).toEqual([KEY + '2025-01-25', KEY + '2025-01-30', KEY + '2025-01-31', KEY + '2025-1-2', KEY + 'notes', 'other_2020-01-01'].sort());
+    const kept = ['25', '26', '27', '28', '29', '30', '31'].map((d) => KEY + '2025-01-' + d);
+    expect(Object.keys(localStorage).sort()).toEqual([...kept, KEY + '2025-1-2', KEY + 'notes', 'other_2020-01-01'].sort());
   });
 
-  it('keeps the seventh day back only at exactly 00:00 UTC', () => {
-    vi.setSystemTime(Date.parse('2025-01-31T00:00:00.000Z'));
-    put('2025-01-24', record('2025-01-24'));
+  it('keeps old records that fewer than seven newer ones follow', () => {
+    for (const day of ['2024-12-01', '2025-01-10', '2025-01-24']) put(day, record(day));
     started();
-    expect(stored('2025-01-24')).not.toBeNull();
+    expect(Object.keys(localStorage)).toHaveLength(4);
+  });
+
+  it('keeps every day through a minute with the clock a year ahead', () => {
+    const days = ['2025-01-27', '2025-01-28', '2025-01-29', '2025-01-30', '2025-01-31'];
+    for (const day of days) put(day, record(day));
+    const texts = days.map((day) => localStorage.getItem(KEY + day));
+    const store = started();
+    vi.setSystemTime(T0 + 365 * 86_400_000);
+    vi.advanceTimersByTime(60_000);
+    expect(store.getState().currentDate).toBe('2026-01-31');
+    vi.setSystemTime(T0 + 120_000);
+    vi.advanceTimersByTime(60_000);
+    expect(store.getState().todayData).toEqual(JSON.parse(texts[4]!));
+    expect(days.map((day) => localStorage.getItem(KEY + day))).toEqual(texts);
   });
 });
 

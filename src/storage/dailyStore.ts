@@ -13,13 +13,14 @@ import {
   RETENTION_DAYS,
   createDailyData,
   dailyKey,
-  dayStart,
+  entriesOfUnreadable,
   isUsableOdds,
   readDailyData,
   sumAmounts,
   utcDate,
 } from './dailyData';
 import type { DailyData } from './dailyData';
+import { expiredDays } from './retention';
 
 export interface DailyStoreState {
   currentDate: string;
@@ -29,6 +30,14 @@ export interface DailyStoreState {
   saveFailed: boolean;
   /** How many runs of failed writes there have been; each run is reported once. */
   saveFailureRuns: number;
+  /** The last day opened whose stored text was not read whole, until the user has seen it. */
+  damagedDay: DamagedDay | null;
+}
+
+export interface DamagedDay {
+  date: string;
+  /** Stored entries left unread; the stored text itself is kept (copied aside before any write). */
+  dropped: number;
 }
 
 export interface DailyStoreOptions {
@@ -43,8 +52,8 @@ export interface DailyStoreOptions {
 
 type Loaded =
   | { kind: 'absent' }
-  | { kind: 'damaged'; raw: string }
-  | { kind: 'record'; record: DailyData; raw: string; incomplete: boolean };
+  | { kind: 'damaged'; raw: string; dropped: number }
+  | { kind: 'record'; record: DailyData; raw: string; dropped: number };
 
 const storageContext = (operation: string, level: ErrorContext['level'], data: ErrorContext['data']): ErrorContext => ({
   type: ErrorType.STORAGE,
@@ -54,7 +63,14 @@ const storageContext = (operation: string, level: ErrorContext['level'], data: E
 });
 
 export class DailyStore {
-  private state: DailyStoreState = { currentDate: '', todayData: null, isLoading: true, saveFailed: false, saveFailureRuns: 0 };
+  private state: DailyStoreState = {
+    currentDate: '',
+    todayData: null,
+    isLoading: true,
+    saveFailed: false,
+    saveFailureRuns: 0,
+    damagedDay: null,
+  };
   private readonly listeners = new Set<() => void>();
   private timer: ReturnType<typeof setInterval> | undefined;
   private readonly storage: () => Storage;
@@ -129,6 +145,11 @@ export class DailyStore {
     this.replace(createDailyData(this.state.currentDate, this.now(), kept));
   };
 
+  /** The user has seen the notice of the damaged day. */
+  dismissDamagedDay = (): void => {
+    if (this.state.damagedDay) this.setState({ damagedDay: null });
+  };
+
   /** The stored records of the last `days` UTC days, newest first; days without one are skipped. */
   getHistoryData = (days = RETENTION_DAYS): DailyData[] => {
     const now = this.now();
@@ -162,7 +183,9 @@ export class DailyStore {
     const text = raw.data;
     const parsed = ErrorHandler.safeSync<unknown>(() => JSON.parse(text), context, undefined);
     const read = parsed.success ? readDailyData(parsed.data, date, this.now()) : null;
-    return read ? { kind: 'record', raw: text, ...read } : { kind: 'damaged', raw: text };
+    return read
+      ? { kind: 'record', raw: text, ...read }
+      : { kind: 'damaged', raw: text, dropped: entriesOfUnreadable(parsed.data) };
   }
 
   /**
@@ -175,8 +198,10 @@ export class DailyStore {
     // What could not be stored of the day being left gets one more try before it leaves memory.
     if (previous !== '' && previous !== date && saveFailed && left) this.save(left);
     const loaded = this.load(date);
-    const whole = loaded.kind === 'absent' || (loaded.kind === 'record' && !loaded.incomplete);
+    const whole = loaded.kind === 'absent' || loaded.dropped === 0;
     this.uncopied = whole ? null : { key: dailyKey(date), raw: loaded.raw };
+    // The log is muted outside development, so the page itself tells the user (until dismissed).
+    const damagedDay = whole ? this.state.damagedDay : { date, dropped: loaded.dropped };
     if (!whole) {
       ErrorHandler.getLogger().log(
         bookText.storage.incompleteRecord,
@@ -184,12 +209,12 @@ export class DailyStore {
       );
     }
     if (loaded.kind === 'record') {
-      this.setState({ currentDate: date, todayData: loaded.record, isLoading: false });
+      this.setState({ currentDate: date, todayData: loaded.record, isLoading: false, damagedDay });
       if (previous !== '' && previous !== date) this.onStoredDayOpened?.(loaded.record);
       return;
     }
     const record = createDailyData(date, this.now());
-    this.setState({ currentDate: date, todayData: record, isLoading: false });
+    this.setState({ currentDate: date, todayData: record, isLoading: false, damagedDay });
     this.save(record);
   }
 
@@ -226,22 +251,17 @@ export class DailyStore {
   }
 
   private cleanUp(): number {
-    const cutoff = this.now() - RETENTION_DAYS * DAY_MS;
     const result = ErrorHandler.safeSync(
       () => {
         const storage = this.storage();
-        let removed = 0;
-        // From the last index down, so that a removal does not shift a key not yet seen.
-        for (let i = storage.length - 1; i >= 0; i--) {
+        const dates: string[] = [];
+        for (let i = 0; i < storage.length; i++) {
           const key = storage.key(i);
-          if (key === null || !key.startsWith(DAILY_KEY_PREFIX)) continue;
-          const start = dayStart(key.slice(DAILY_KEY_PREFIX.length));
-          if (start !== null && start < cutoff) {
-            storage.removeItem(key);
-            removed += 1;
-          }
+          if (key !== null && key.startsWith(DAILY_KEY_PREFIX)) dates.push(key.slice(DAILY_KEY_PREFIX.length));
         }
-        return removed;
+        const expired = expiredDays(dates, this.now());
+        for (const date of expired) storage.removeItem(dailyKey(date));
+        return expired.length;
       },
       storageContext(bookText.storage.cleanupOperation, ErrorLevel.INFO, { retentionDays: RETENTION_DAYS }),
       0,

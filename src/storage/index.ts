@@ -10,7 +10,8 @@ export {
   utcDate,
 } from './dailyData';
 export { DailyStore } from './dailyStore';
+export { expiredDays } from './retention';
 export { useDailyData } from './useDailyData';
 export type { DailyData, ReadDay } from './dailyData';
-export type { DailyStoreOptions, DailyStoreState } from './dailyStore';
+export type { DailyStoreOptions, DailyStoreState, DamagedDay } from './dailyStore';
 export type { DailyDataHook } from './useDailyData';

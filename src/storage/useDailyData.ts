@@ -7,6 +7,7 @@ export interface DailyDataHook extends DailyStoreState {
   updateAdjustmentRecords: DailyStore['updateAdjustmentRecords'];
   clearTodayData: DailyStore['clearTodayData'];
   getHistoryData: DailyStore['getHistoryData'];
+  dismissDamagedDay: DailyStore['dismissDamagedDay'];
 }
 
 /** The day's store: started when mounted, its date check stopped when unmounted. */
@@ -23,5 +24,6 @@ export function useDailyData(options?: DailyStoreOptions): DailyDataHook {
     updateAdjustmentRecords: store.updateAdjustmentRecords,
     clearTodayData: store.clearTodayData,
     getHistoryData: store.getHistoryData,
+    dismissDamagedDay: store.dismissDamagedDay,
   };
 }

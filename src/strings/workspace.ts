@@ -74,6 +74,13 @@ export const workspaceText = {
     logParseStart: '开始解析:',
     logParseResult: '解析结果:',
   },
+  // Lasting notices of the entry card about the day's record.
+  dayNotices: {
+    damagedPrefix: '⚠️ 今日记录中有无法读取的内容，已保留副本（',
+    damagedSuffix: ' 条未读入）',
+    damagedDismiss: '关闭提示',
+    unsaved: '⚠️ 未保存：本地保存失败，请尽快导出Excel',
+  },
   threshold: {
     label: '高额提醒',
     switchOff: '关闭高额提醒',

@@ -1,7 +1,7 @@
 // What the user can see and reach: figures shown whole, controls within the window, dialogs
 // above the floating controls. Checked at the window's own size and at two others.
 import { expect, test, type Locator, type Page } from '@playwright/test';
-import { adjustAmount, betInput, button, confirmBets, openPage, previewBets } from './support';
+import { adjustAmount, betInput, button, confirmBets, movePointer, openPage, previewBets } from './support';
 import { detailCard, placeRowAt, pauseClock } from './results.helpers';
 import { DAY_KEY, storedBet, storedDay } from './support/day';
 
@@ -146,7 +146,7 @@ test.describe('detail card', () => {
     await adjustAmount(page, 5, '30');
     await adjustAmount(page, 5, '10', '减少');
     await adjustAmount(page, 5, '5');
-    await page.mouse.move(1, 1);
+    await movePointer(page, 1, 1);
     await pauseClock(page);
   }
 
@@ -154,7 +154,7 @@ test.describe('detail card', () => {
     const r = await placeRowAt(page, 5, rowTop);
     const right = await page.locator('[data-testid="profit-loss-table"] tbody tr[data-number="5"]').evaluate((el) => el.getBoundingClientRect().right);
     const x = xFromRight === undefined ? r.x + 40 : Math.floor(right) - xFromRight;
-    await page.mouse.move(x, r.y + r.height / 2);
+    await movePointer(page, x, r.y + r.height / 2);
     await page.clock.runFor(300);
     await expect(detailCard(page)).toBeVisible();
     return x;
@@ -183,7 +183,7 @@ test.describe('detail card', () => {
       // The last lines (result and status) are within the window.
       await expect(detailCard(page)).toContainText('状态:');
       expect(card.height).toBeGreaterThan(400);
-      await page.mouse.move(1, 1);
+      await movePointer(page, 1, 1);
       await page.clock.runFor(300);
     }
   });

@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { adjustAmount, confirmBets, oddsInput, openPage } from './support';
+import { adjustAmount, confirmBets, movePointer, oddsInput, openPage } from './support';
 import { detailCard, pauseClock, placeRowAt, rowOf, simulateDraw, table, tableNumbers } from './results.helpers';
 
 // Several steps per test on a busy machine; a generous bound, not a speed goal.
@@ -113,7 +113,7 @@ test.describe('detail card', () => {
     await page.setViewportSize({ width: 1310, height: 800 });
     await openPage(page);
     await confirmBets(page, bets);
-    await page.mouse.move(1, 1);
+    await movePointer(page, 1, 1);
     await pauseClock(page);
   }
 
@@ -121,7 +121,7 @@ test.describe('detail card', () => {
     await ready(page);
     // Near the bottom the card opens above the pointer, away from it.
     const r = await placeRowAt(page, 5, 650);
-    await page.mouse.move(r.x + 40, r.y + r.height / 2);
+    await movePointer(page, r.x + 40, r.y + r.height / 2);
     await page.clock.runFor(299);
     await expect(detailCard(page)).toHaveCount(0);
     await page.clock.runFor(1);
@@ -130,7 +130,7 @@ test.describe('detail card', () => {
 
     // Out of the table (onto the heading): gone after 200 ms.
     const heading = await table(page).getByRole('heading', { name: '盈亏明细表' }).boundingBox();
-    await page.mouse.move(heading!.x + 5, heading!.y + 5);
+    await movePointer(page, heading!.x + 5, heading!.y + 5);
     await page.clock.runFor(199);
     await expect(detailCard(page)).toBeVisible();
     await page.clock.runFor(1);
@@ -139,34 +139,38 @@ test.describe('detail card', () => {
 
   test('rows crossed faster than 300 ms open nothing; the next row replaces the card', async ({ page }) => {
     await ready(page);
-    // The card opens below the pointer, clear of the rows above it that the pointer moves to.
-    const r = await placeRowAt(page, 5, 350);
+    // Low in the window the card opens above the pointer, clear of it and of the rows below that
+    // the pointer moves on to. A card drawn under the pointer would be entered whenever the engine
+    // next updates what is hovered, which wall time decides, and leaving it closes it at once.
+    const r = await placeRowAt(page, 1, 500);
     const x = r.x + 40;
-    for (let i = 0; i < 3; i++) {
-      await page.mouse.move(x, r.y + r.height / 2 - i * r.height);
+    const centreOfRow = (n: number) => r.y + r.height / 2 + (n - 1) * r.height;
+    for (const n of [1, 2, 3]) {
+      await movePointer(page, x, centreOfRow(n));
       await page.clock.runFor(250);
     }
     await expect(detailCard(page)).toHaveCount(0);
     await page.clock.runFor(50);
     await expect(detailCard(page)).toContainText('号码 3 详细信息');
+    await expect(detailCard(page)).toHaveAttribute('data-placement', 'above');
 
-    await page.mouse.move(x, r.y + r.height / 2 - 3 * r.height); // row 2
+    await movePointer(page, x, centreOfRow(4));
     await page.clock.runFor(299);
     await expect(detailCard(page)).toContainText('号码 3 详细信息');
     await page.clock.runFor(1);
-    await expect(detailCard(page)).toContainText('号码 2 详细信息');
+    await expect(detailCard(page)).toContainText('号码 4 详细信息');
   });
 
   test('stays while the pointer is in it and closes at once when it leaves', async ({ page }) => {
     await ready(page);
     const r = await placeRowAt(page, 5, 650);
-    await page.mouse.move(r.x + 40, r.y + r.height / 2);
+    await movePointer(page, r.x + 40, r.y + r.height / 2);
     await page.clock.runFor(300);
     const box = (await detailCard(page).boundingBox())!;
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await movePointer(page, box.x + box.width / 2, box.y + box.height / 2);
     await page.clock.runFor(1000);
     await expect(detailCard(page)).toBeVisible();
-    await page.mouse.move(1, 1);
+    await movePointer(page, 1, 1);
     await expect(detailCard(page)).toHaveCount(0);
   });
 
@@ -176,7 +180,7 @@ test.describe('detail card', () => {
     let r = await placeRowAt(page, 5, 200);
     let x = r.x + 40;
     let y = Math.round(r.y + r.height / 2);
-    await page.mouse.move(x, y);
+    await movePointer(page, x, y);
     await page.clock.runFor(300);
     let box = (await detailCard(page).boundingBox())!;
     // Anchor (x, y − 5); below it the card's top is anchor + 5.
@@ -188,13 +192,13 @@ test.describe('detail card', () => {
     // The arrow sticks out 4 px whatever the root font size.
     await expect(page.getByTestId('detail-card-arrow')).toHaveCSS('top', '-4px');
 
-    await page.mouse.move(1, 1);
+    await movePointer(page, 1, 1);
     await page.clock.runFor(300);
     r = await placeRowAt(page, 5, 600);
     const right = await rowOf(page, 5).evaluate((el) => el.getBoundingClientRect().right);
     y = Math.round(r.y + r.height / 2);
     x = Math.floor(right) - 5;
-    await page.mouse.move(x, y);
+    await movePointer(page, x, y);
     await page.clock.runFor(300);
     box = (await detailCard(page).boundingBox())!;
     // Its own width keeps it 10 px from the right edge; above, its bottom is 5 px over the anchor.
@@ -219,7 +223,7 @@ test.describe('detail card', () => {
     await oddsInput(page).blur();
     await pauseClock(page);
     const r = await placeRowAt(page, 5, 150);
-    await page.mouse.move(r.x + 40, r.y + r.height / 2);
+    await movePointer(page, r.x + 40, r.y + r.height / 2);
     await page.clock.runFor(300);
     const card = detailCard(page);
     await expect(card).toContainText('号码 5 详细信息');
@@ -251,7 +255,7 @@ test.describe('detail card', () => {
     expect(await tableNumbers(page)).toEqual([5]);
     await pauseClock(page);
     const r = await placeRowAt(page, 5, 150);
-    await page.mouse.move(r.x + 40, r.y + r.height / 2);
+    await movePointer(page, r.x + 40, r.y + r.height / 2);
     await page.clock.runFor(300);
     await expect(page.getByTestId('detail-formula')).toHaveText('盈亏 = 总投注额 - 中奖支出= ¥90 - ¥4,800= -¥4,710');
     await expect(detailCard(page)).not.toContainText('金额调整记录:');

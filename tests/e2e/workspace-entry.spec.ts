@@ -3,13 +3,15 @@ import { betInput, button, confirmBets, oddsInput, openPage, previewBets, toasts
 
 // Whole user flows on a shared, busy machine: a generous limit, never a speed check.
 test.describe.configure({ timeout: 90_000 });
+// A toast leaves after 3 s of page time: tests that look for one hold page time still, so a busy
+// machine cannot take the toast away before the check.
 
 const GREEN = 'rgb(22, 163, 74)';
 const ORANGE = 'rgb(234, 88, 12)';
 
 test.describe('bet entry', () => {
   test('previews 「43/200」, shows it in orange, and confirms it into the saved bets', async ({ page }) => {
-    await openPage(page);
+    await openPage(page, { pausedClock: true });
     await previewBets(page, '43/200');
 
     await expect(toasts(page).filter({ hasText: '成功解析 1 条投注记录' })).toBeVisible();
@@ -60,7 +62,7 @@ test.describe('bet entry', () => {
   });
 
   test('清空 empties the field and the error box with a default toast', async ({ page }) => {
-    await openPage(page);
+    await openPage(page, { pausedClock: true });
     await previewBets(page, '55/10');
     await expect(page.getByTestId('parse-errors')).toBeVisible();
     await button(page, '清空').click();
@@ -72,7 +74,7 @@ test.describe('bet entry', () => {
   test('a parse with only errors shows them in a destructive toast and the box, and hands nothing over', async ({
     page,
   }) => {
-    await openPage(page);
+    await openPage(page, { pausedClock: true });
     await previewBets(page, '55/10');
     const box = page.getByTestId('parse-errors');
     await expect(box).toBeVisible();
@@ -121,7 +123,7 @@ test.describe('odds field', () => {
   const worst = (page: Page) => page.getByTestId('card-worst-footnote');
 
   test.beforeEach(async ({ page }) => {
-    await openPage(page);
+    await openPage(page, { pausedClock: true });
     await confirmBets(page, '43/800\n10/200');
     await expect(worst(page)).toHaveText('亏损 ¥37,400');
   });

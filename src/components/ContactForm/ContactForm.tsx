@@ -179,6 +179,7 @@ export function ContactForm({ className, isOpen, onClose, onSubmit }: ContactFor
               id="email"
               type="email"
               required
+              autoFocus
               placeholder={f.emailPlaceholder}
               value={formData.email}
               onChange={change('email')}

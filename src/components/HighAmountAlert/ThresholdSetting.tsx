@@ -3,6 +3,7 @@ import { Check, Pencil, X } from 'lucide-react';
 import { mergeClassNames } from '../../lib/utils';
 import { workspaceText } from '../../strings';
 import { parseLeadingInteger } from './leadingInteger';
+import { passWheelToPage } from '../ui/number-wheel';
 
 interface ThresholdSettingProps {
   currentThreshold: number;
@@ -73,6 +74,7 @@ function ThresholdSetting({ currentThreshold, onThresholdChange, isEnabled = tru
             placeholder={text.placeholder}
             value={thresholdInput}
             onChange={(e) => setThresholdInput(e.target.value)}
+            onWheel={passWheelToPage}
             onKeyDown={(e) => {
               if (e.key === 'Enter') save();
               else if (e.key === 'Escape') cancel();

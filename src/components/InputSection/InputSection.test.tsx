@@ -89,6 +89,29 @@ describe('InputSection', () => {
     expect(field.value).toBe('4');
   });
 
+  it('lets odds that come from elsewhere replace the text being typed, and leaving keeps them', () => {
+    const { handlers, rerender } = renderPanel({ odds: 48 });
+    const field = screen.getByLabelText('赔率') as HTMLInputElement;
+    field.focus();
+    fireEvent.change(field, { target: { value: '46' } });
+    rerender({ odds: 46 });
+    rerender({ odds: 40 });
+    expect(field.value).toBe('40');
+    fireEvent.blur(field);
+    expect(field.value).toBe('40');
+    expect(handlers.onOddsChange.mock.calls).toEqual([[46]]);
+  });
+
+  it('ends the preview when its text is edited', () => {
+    const { handlers, rerender } = renderPanel();
+    const box = screen.getByLabelText('批量投注输入');
+    fireEvent.change(box, { target: { value: '30/100' } });
+    expect(handlers.onCancelPreview).not.toHaveBeenCalled();
+    rerender({ isPreviewMode: true });
+    fireEvent.change(box, { target: { value: '30/1000' } });
+    expect(handlers.onCancelPreview).toHaveBeenCalledTimes(1);
+  });
+
   it('asks for bets before simulating when there are only adjustments', () => {
     const { handlers } = renderPanel({ totalBets: 50, allBets: [] });
     fireEvent.click(screen.getByRole('button', { name: /模拟开奖/ }));

@@ -10,6 +10,7 @@ import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
 import { DEFAULT_ODDS, readOddsCommit, readOddsEdit } from './oddsInput';
+import { DamagedDayNotice, UnsavedMark } from './DayNotices';
 
 interface InputSectionProps {
   onBetsUpdate: (bets: ParsedBet[]) => void;
@@ -27,6 +28,11 @@ interface InputSectionProps {
   onThresholdChange?: (threshold: number) => void;
   highAmountAlertEnabled?: boolean;
   onToggleAlertEnabled?: (enabled: boolean) => void;
+  /** The day's last save failed: the total is not what is stored. */
+  unsaved?: boolean;
+  /** Entries of the opened day that could not be read, while its notice stands; null for none. */
+  damagedEntries?: number | null;
+  onDismissDamaged?: () => void;
 }
 
 const text = workspaceText.input;
@@ -46,23 +52,34 @@ function InputSection({
   onThresholdChange,
   highAmountAlertEnabled = true,
   onToggleAlertEnabled,
+  unsaved = false,
+  damagedEntries = null,
+  onDismissDamaged = () => {},
 }: InputSectionProps) {
   const [inputText, setInputText] = React.useState('');
-  // The odds in force, and the field's own text: the text is never rewritten while it is typed.
-  const [oddsInput, setOddsInput] = React.useState<number>(odds ?? DEFAULT_ODDS);
-  const [oddsText, setOddsText] = React.useState(() => String(odds ?? DEFAULT_ODDS));
-  const oddsFocused = React.useRef(false);
+  // The odds in force as the field knows them, and its own text: the text is never rewritten
+  // while it is typed, only when the odds change by something else.
+  const oddsInForce = React.useRef<number>(odds ?? DEFAULT_ODDS);
+  const [oddsText, setOddsText] = React.useState(() => String(oddsInForce.current));
   // The odds before the current edit began: an edit abandoned (left empty or refused) returns to
   // them, so a value passed on the way (the 4 of 48 → 45) never stays in force by accident.
-  const oddsBeforeEdit = React.useRef(oddsInput);
+  const oddsBeforeEdit = React.useRef(oddsInForce.current);
   const { bets, errors, parseBetsFromInput, clearBets } = useBetParser();
   const { addToast } = useToast();
 
+  // Odds other than those the field last reported come from elsewhere (a stored day opened): they
+  // replace the text, focused or not, and an edit then goes on from them.
   React.useEffect(() => {
-    if (odds === undefined) return;
-    setOddsInput(odds);
-    if (!oddsFocused.current) setOddsText(String(odds));
+    if (odds === undefined || odds === oddsInForce.current) return;
+    oddsInForce.current = odds;
+    oddsBeforeEdit.current = odds;
+    setOddsText(String(odds));
   }, [odds]);
+
+  const reportOdds = (value: number) => {
+    oddsInForce.current = value;
+    onOddsChange(value);
+  };
 
   // The reaction to a parse must run once per new result, not when the page hands new callbacks.
   const latest = React.useRef({ onBetsUpdate, addToast });
@@ -83,6 +100,13 @@ function InputSection({
     void parseBetsFromInput(inputText);
   };
 
+  // The preview shows what the text said when it was parsed: once the text changes, its bets are
+  // dropped, so what 确认投注 books is always the text in the box.
+  const handleTextEdit = (event: React.ChangeEvent<HTMLTextAreaElement>) => {
+    setInputText(event.target.value);
+    if (isPreviewMode) onCancelPreview();
+  };
+
   const handleClear = () => {
     setInputText('');
     clearBets();
@@ -96,8 +120,7 @@ function InputSection({
     if (reading.kind === 'refused') {
       addToast(formatErrorMessage(reading.errors), 'destructive');
     } else if (reading.kind === 'accepted') {
-      setOddsInput(reading.value);
-      onOddsChange(reading.value);
+      reportOdds(reading.value);
     }
   };
 
@@ -115,10 +138,7 @@ function InputSection({
     }
     const back = oddsBeforeEdit.current;
     setOddsText(String(back));
-    if (back !== oddsInput) {
-      setOddsInput(back);
-      onOddsChange(back);
-    }
+    if (back !== oddsInForce.current) reportOdds(back);
   };
 
   const handleSimulate = () => {
@@ -131,6 +151,7 @@ function InputSection({
 
   return (
     <div className="space-y-6">
+      {damagedEntries !== null && <DamagedDayNotice dropped={damagedEntries} onDismiss={onDismissDamaged} />}
       <div className="space-y-4">
         <div className="space-y-2">
           <label htmlFor="bet-input" className="text-sm font-medium text-gray-700">
@@ -141,7 +162,7 @@ function InputSection({
             rows={6}
             placeholder={text.placeholder}
             value={inputText}
-            onChange={(e) => setInputText(e.target.value)}
+            onChange={handleTextEdit}
             className="h-40 resize-none font-mono text-sm"
           />
         </div>
@@ -245,13 +266,9 @@ function InputSection({
               value={oddsText}
               onChange={handleOddsEdit}
               onFocus={() => {
-                oddsFocused.current = true;
-                oddsBeforeEdit.current = oddsInput;
+                oddsBeforeEdit.current = oddsInForce.current;
               }}
-              onBlur={() => {
-                oddsFocused.current = false;
-                commitOdds();
-              }}
+              onBlur={commitOdds}
               onKeyDown={(e) => {
                 if (e.key === 'Enter') commitOdds();
               }}
@@ -303,6 +320,7 @@ function InputSection({
             </div>
           </div>
         </div>
+        {unsaved && <UnsavedMark />}
       </div>
     </div>
   );

@@ -123,6 +123,7 @@ function SimulationModal({ isOpen, onClose, onSimulate, simulationResult }: Simu
               min={1}
               max={49}
               placeholder={text.placeholder}
+              autoFocus
               value={drawnNumberInput}
               disabled={isSimulating}
               onChange={(e) => setDrawnNumberInput(e.target.value)}

@@ -6,7 +6,7 @@ export { Textarea } from './textarea';
 export type { TextareaProps } from './textarea';
 export { Toast, ToastViewport, ToastProvider, useToast, toastVariants, makeToastId, TOAST_LIFETIME_MS } from './toast';
 export type { ToastMessage, ToastVariant, ToastProps, ToastApi } from './toast';
-export { Overlay, useOverlayOpen } from './overlay';
+export { Overlay, isOverlayOpen, useOverlayOpen } from './overlay';
 export type { OverlayProps } from './overlay';
 export { Modal } from './modal';
 export type { ModalProps, ModalSize } from './modal';

@@ -1,6 +1,7 @@
 import * as React from 'react';
 import { createPortal } from 'react-dom';
 import { mergeClassNames } from '../../lib/utils';
+import { useFocusTrap } from './focus-trap';
 
 // Every dialog of the page is drawn through Overlay: at the end of document.body, one level
 // above the floating controls (quick menu, back-to-top, update panel at level 50), so nothing
@@ -19,6 +20,11 @@ function subscribe(listener: () => void): () => void {
   return () => listeners.delete(listener);
 }
 
+/** True while any dialog is open: the page's own shortcuts do nothing meanwhile. */
+function isOverlayOpen(): boolean {
+  return openOverlays > 0;
+}
+
 /** True while any dialog is open; the floating controls step out of reach meanwhile. */
 function useOverlayOpen(): boolean {
   return React.useSyncExternalStore(
@@ -30,20 +36,30 @@ function useOverlayOpen(): boolean {
 
 type OverlayProps = React.HTMLAttributes<HTMLDivElement>;
 
-/** A window-covering layer in document.body that centres its content; open for as long as it is mounted. */
+/**
+ * A window-covering layer in document.body that centres its content; open for as long as it is
+ * mounted, and keyboard focus stays inside it meanwhile.
+ */
 function Overlay({ className, children, ...props }: OverlayProps) {
+  const layer = React.useRef<HTMLDivElement>(null);
+  useFocusTrap(layer);
   React.useEffect(() => {
     changeOpenOverlays(1);
     return () => changeOpenOverlays(-1);
   }, []);
 
   return createPortal(
-    <div className={mergeClassNames('fixed inset-0 z-[60] flex items-center justify-center', className)} {...props}>
+    <div
+      ref={layer}
+      tabIndex={-1}
+      className={mergeClassNames('fixed inset-0 z-[60] flex items-center justify-center outline-none', className)}
+      {...props}
+    >
       {children}
     </div>,
     document.body,
   );
 }
 
-export { Overlay, useOverlayOpen };
+export { Overlay, isOverlayOpen, useOverlayOpen };
 export type { OverlayProps };

@@ -58,7 +58,10 @@ function QuickMenu({ className, onExportData, onSimulateDrawing, onCheckUpdate, 
     };
   }, [isOpen]);
 
+  // Focus goes back to the trigger before the entry's action, so a dialog it opens gives the
+  // focus back there when it closes (the entry itself is gone with the menu).
   const choose = (item: QuickMenuItem) => {
+    triggerRef.current?.focus();
     item.action?.();
     setIsOpen(false);
   };

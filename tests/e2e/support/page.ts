@@ -1,6 +1,6 @@
 // Opens the built page the way every page test needs it: no traffic leaves 127.0.0.1, the page
 // clock is under the test's control, and the fake shell is injected when shell behaviour matters.
-import type { Page } from '@playwright/test';
+import { expect, type Page } from '@playwright/test';
 import { injectFakeShell, type FakeShellOptions } from '../../fake-shell/playwright';
 
 /** A fixed moment (UTC) so the day's record and every timestamp are the same on each run. */
@@ -76,4 +76,43 @@ export async function freezeClock(page: Page): Promise<void> {
     }
   }
   throw lastError;
+}
+
+/**
+ * Moves the pointer and returns once the page has handled the move. The engine hands a pointer
+ * move to the page with its next frame, which a busy machine draws late; a page.clock step taken
+ * before that would run ahead of a timer the move starts (the table's detail card).
+ */
+export async function movePointer(page: Page, x: number, y: number): Promise<void> {
+  const seenBefore = await page.evaluate(() => {
+    const w = window as unknown as { __pointer?: { moves: number; x: number; y: number } };
+    if (!w.__pointer) {
+      const seen = { moves: 0, x: Number.NaN, y: Number.NaN };
+      w.__pointer = seen;
+      window.addEventListener(
+        'mousemove',
+        (event) => {
+          seen.moves += 1;
+          seen.x = event.clientX;
+          seen.y = event.clientY;
+        },
+        true,
+      );
+    }
+    return { ...w.__pointer };
+  });
+  // A move onto the spot the pointer already has sends no event.
+  if (Math.abs(seenBefore.x - x) < 1 && Math.abs(seenBefore.y - y) < 1) return;
+  await page.mouse.move(x, y);
+  await expect
+    .poll(() =>
+      page.evaluate(
+        ([moves, tx, ty]) => {
+          const seen = (window as unknown as { __pointer: { moves: number; x: number; y: number } }).__pointer;
+          return seen.moves > moves && Math.abs(seen.x - tx) < 1 && Math.abs(seen.y - ty) < 1;
+        },
+        [seenBefore.moves, x, y],
+      ),
+    )
+    .toBe(true);
 }

@@ -1,0 +1,109 @@
+import { expect, test, type Page } from '@playwright/test';
+import { confirmBets, openPage, toasts } from './support';
+import { DAY_KEY, storedBet, storedDay } from './support/day';
+
+// Whole user flows on a shared, busy machine: a generous limit, never a speed check.
+test.describe.configure({ timeout: 90_000 });
+
+const total = (page: Page) => page.getByTestId('bet-total');
+const notice = (page: Page) => page.getByTestId('damaged-day-notice');
+const mark = (page: Page) => page.getByTestId('unsaved-mark');
+const item = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
+
+test.describe('a damaged day', () => {
+  test('is told in the entry card until the notice is closed; its text is kept', async ({ page }) => {
+    // One amount stored as a text: that bet cannot be read.
+    const raw = storedDay([storedBet(5, 100), storedBet(6, 50), { ...storedBet(7, 0), amount: '200' as unknown as number }]);
+    await openPage(page, { storage: { [DAY_KEY]: raw } });
+    await expect(total(page)).toHaveText('￥150');
+    await expect(notice(page)).toHaveText('⚠️ 今日记录中有无法读取的内容，已保留副本（1 条未读入）');
+    await expect(page.getByRole('region', { name: '数据录入' }).getByTestId('damaged-day-notice')).toBeVisible();
+    // It lasts: no timer takes it away.
+    await page.clock.runFor(10_000);
+    await expect(notice(page)).toBeVisible();
+    await page.reload();
+    await expect(notice(page)).toBeVisible();
+
+    await notice(page).getByRole('button', { name: '关闭提示' }).click();
+    await expect(notice(page)).toHaveCount(0);
+    await confirmBets(page, '08/10');
+    await expect(notice(page)).toHaveCount(0);
+    const copies = await page.evaluate(() =>
+      Object.keys(localStorage)
+        .filter((k) => k.startsWith('zembrola_corrupt_'))
+        .map((k) => localStorage.getItem(k)),
+    );
+    expect(copies).toEqual([raw]);
+    // Written whole now: opening it again has nothing to tell.
+    await page.reload();
+    await expect(total(page)).toHaveText('￥160');
+    await expect(notice(page)).toHaveCount(0);
+  });
+});
+
+test.describe('an unsaved day', () => {
+  test('is marked beside its total from the first failed save until a save succeeds', async ({ page }) => {
+    // A storage really full: filled once before the first load, down to the last character.
+    await page.addInitScript(() => {
+      if (sessionStorage.getItem('__filled__')) return;
+      sessionStorage.setItem('__filled__', '1');
+      let n = 0;
+      for (let size = 1 << 20; size >= 1; size = Math.floor(size / 2)) {
+        const chunk = 'x'.repeat(size);
+        for (;;) {
+          try {
+            localStorage.setItem(`filler_${n++}`, chunk);
+          } catch {
+            break;
+          }
+        }
+      }
+    });
+    // Page time stands still, so the toast is still there to be counted.
+    await openPage(page, { pausedClock: true });
+    // The empty day could not even be created: the mark is there from the start.
+    await expect(mark(page)).toHaveText('⚠️ 未保存：本地保存失败，请尽快导出Excel');
+    await expect(toasts(page).filter({ hasText: '本地保存失败，今日数据可能未保存，请尽快导出' })).toHaveCount(1);
+    await confirmBets(page, '11/600\n12/500');
+    await expect(total(page)).toHaveText('￥1,100');
+    await expect(mark(page)).toBeVisible();
+    // Once the toasts are gone, the mark is the page's only text that says 未保存.
+    await page.clock.runFor(3000);
+    await expect(toasts(page)).toHaveCount(0);
+    expect(await page.evaluate(() => document.body.innerText.split('未保存').length - 1)).toBe(1);
+
+    await page.evaluate(() => localStorage.removeItem('filler_0'));
+    await confirmBets(page, '13/10');
+    await expect(mark(page)).toHaveCount(0);
+    await page.clock.runFor(3000);
+    expect(await page.evaluate(() => document.body.innerText.includes('未保存'))).toBe(false);
+    await page.reload();
+    await expect(total(page)).toHaveText('￥1,110');
+    await expect(mark(page)).toHaveCount(0);
+  });
+});
+
+test.describe('a clock jump', () => {
+  test('a year ahead for a minute and back deletes no day, and the page shows what is stored', async ({ page }) => {
+    const days = ['2026-03-10', '2026-03-11', '2026-03-12', '2026-03-13', '2026-03-14'];
+    const record = (date: string, bets: ReturnType<typeof storedBet>[]) =>
+      JSON.stringify({ ...JSON.parse(storedDay(bets)), date });
+    const storage = Object.fromEntries(
+      days.map((date, i) => [`lottery_daily_data_${date}`, record(date, i === 4 ? [storedBet(5, 1000), storedBet(6, 400)] : [storedBet(i + 1, 100)])]),
+    );
+    await openPage(page, { storage });
+    await expect(total(page)).toHaveText('￥1,400');
+
+    await page.clock.setSystemTime(new Date('2027-03-14T10:00:00Z'));
+    await page.clock.runFor(60_000);
+    await expect.poll(() => item(page, 'lottery_daily_data_2027-03-14')).not.toBeNull();
+    await page.clock.setSystemTime(new Date('2026-03-14T10:03:00Z'));
+    await page.clock.runFor(60_000);
+
+    for (const [key, text] of Object.entries(storage)) expect(await item(page, key)).toBe(text);
+    await expect(total(page)).toHaveText('￥1,400');
+    await expect(page.getByTestId('saved-amount-5')).toHaveText(/¥1000$/);
+    await page.reload();
+    await expect(total(page)).toHaveText('￥1,400');
+  });
+});
