@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, Display, fakeOpener, waitFor, type Page } from './support/harness';
+import { App, Display, fakeOpener, listenOnLoopback, waitFor, type Page } from './support/harness';
 
 const run = promisify(execFile);
 const ROOT = resolve(__dirname, '../../..');
@@ -30,12 +30,7 @@ class Webhook {
   static async start(): Promise<Webhook> {
     let hook: Webhook | undefined;
     const server = createServer((req, res) => hook!.handle(req, res));
-    const port = await new Promise<number>((ok) =>
-      server.listen(0, '127.0.0.1', () => {
-        const a = server.address();
-        ok(typeof a === 'object' && a ? a.port : 0);
-      }),
-    );
+    const port = await listenOnLoopback(server);
     hook = new Webhook(server, port);
     return hook;
   }

@@ -8,7 +8,7 @@ import { createServer, connect, type Server } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, BIN, Display, RELEASE_BIN, TITLE, freePort, sleep, waitFor } from './support/harness';
+import { App, BIN, Display, RELEASE_BIN, TITLE, freePort, listenOnLoopback, sleep, waitFor } from './support/harness';
 
 const ICON = resolve(__dirname, '../../icons/32x32.png');
 // A well-formed minisign public key (nothing is signed with it): without one the updater never asks the feed.
@@ -26,12 +26,7 @@ class Listener {
       listener!.connections += 1;
       socket.destroy();
     });
-    const port = await new Promise<number>((ok) =>
-      server.listen(0, '127.0.0.1', () => {
-        const a = server.address();
-        ok(typeof a === 'object' && a ? a.port : 0);
-      }),
-    );
+    const port = await listenOnLoopback(server);
     listener = new Listener(server, port);
     return listener;
   }

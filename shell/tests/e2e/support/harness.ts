@@ -1,7 +1,7 @@
 // Starts the real program under Xvfb and drives its page over the Chromium debugging protocol.
 import { spawn, execFile, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, writeFileSync, chmodSync, readFileSync, existsSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
+import { createServer, type Server } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
@@ -45,16 +45,22 @@ export const clickButtonExpression = (label: string) => `(() => {
   return true;
 })()`;
 
-export function freePort(): Promise<number> {
+/** Starts `server` on a free port of 127.0.0.1 and answers that port. */
+export function listenOnLoopback(server: Server): Promise<number> {
   return new Promise((ok, fail) => {
-    const s = createServer();
-    s.once('error', fail);
-    s.listen(0, '127.0.0.1', () => {
-      const addr = s.address();
-      const port = typeof addr === 'object' && addr ? addr.port : 0;
-      s.close(() => ok(port));
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const addr = server.address();
+      ok(typeof addr === 'object' && addr ? addr.port : 0);
     });
   });
+}
+
+export async function freePort(): Promise<number> {
+  const s = createServer();
+  const port = await listenOnLoopback(s);
+  await new Promise<void>((ok) => s.close(() => ok()));
+  return port;
 }
 
 // One virtual display for a test file.
