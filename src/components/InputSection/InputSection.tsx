@@ -1,7 +1,7 @@
 import * as React from 'react';
 import { BarChart3, ChevronRight, Coins, FileText, RotateCcw, Smile, Trash2 } from 'lucide-react';
 import { Button } from '../ui/button';
-import { Input } from '../ui/input';
+import { NumberField } from '../ui/number-field';
 import { Textarea } from '../ui/textarea';
 import { Figure } from '../ui/figure';
 import { useToast } from '../ui/toast';
@@ -9,7 +9,7 @@ import { ThresholdSetting } from '../HighAmountAlert/ThresholdSetting';
 import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
-import { DEFAULT_ODDS, readOddsCommit, readOddsEdit } from './oddsInput';
+import { DEFAULT_ODDS, ODDS_STEPS, readOddsCommit, readOddsEdit } from './oddsInput';
 import { DamagedDayNotice, UnsavedMark } from './DayNotices';
 
 interface InputSectionProps {
@@ -113,8 +113,7 @@ function InputSection({
     addToast(text.cleared);
   };
 
-  const handleOddsEdit = (event: React.ChangeEvent<HTMLInputElement>) => {
-    const typed = event.target.value;
+  const handleOddsEdit = (typed: string) => {
     setOddsText(typed);
     const reading = readOddsEdit(typed);
     if (reading.kind === 'refused') {
@@ -257,14 +256,11 @@ function InputSection({
           </label>
           <div className="flex items-center gap-2">
             <span className="text-sm text-gray-600">{text.oddsPrefix}</span>
-            <Input
+            <NumberField
               id="odds-input"
-              type="number"
-              min={1}
-              max={1000}
-              step={0.1}
+              steps={ODDS_STEPS}
               value={oddsText}
-              onChange={handleOddsEdit}
+              onTextChange={handleOddsEdit}
               onFocus={() => {
                 oddsBeforeEdit.current = oddsInForce.current;
               }}
