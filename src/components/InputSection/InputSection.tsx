@@ -9,7 +9,7 @@ import { ThresholdSetting } from '../HighAmountAlert/ThresholdSetting';
 import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
-import { DEFAULT_ODDS, ODDS_STEPS, readOddsCommit, readOddsEdit } from './oddsInput';
+import { DEFAULT_ODDS, ODDS_STEPS, readOddsCommit, readOddsEdit, type OddsReading } from './oddsInput';
 import { DamagedDayNotice, UnsavedMark } from './DayNotices';
 
 interface InputSectionProps {
@@ -36,6 +36,9 @@ interface InputSectionProps {
 }
 
 const text = workspaceText.input;
+
+const refusalOf = (reading: OddsReading): string | null =>
+  reading.kind === 'refused' ? formatErrorMessage(reading.errors) : null;
 
 function InputSection({
   onBetsUpdate,
@@ -114,13 +117,12 @@ function InputSection({
   };
 
   const handleOddsEdit = (typed: string) => {
-    setOddsText(typed);
     const reading = readOddsEdit(typed);
-    if (reading.kind === 'refused') {
-      addToast(formatErrorMessage(reading.errors), 'destructive');
-    } else if (reading.kind === 'accepted') {
-      reportOdds(reading.value);
-    }
+    const refusal = refusalOf(reading);
+    // Typing on in a refused text ("48.5." and then "48.5.5") says so once, not at every key.
+    if (refusal !== null && refusal !== refusalOf(readOddsEdit(oddsText))) addToast(refusal, 'destructive');
+    setOddsText(typed);
+    if (reading.kind === 'accepted') reportOdds(reading.value);
   };
 
   // Leaving the field (or Enter): a text that did not become the odds gives way to the odds held
