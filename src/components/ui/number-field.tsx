@@ -13,10 +13,10 @@ type NumberFieldProps = Omit<InputProps, 'type' | 'inputMode' | 'value' | 'onCha
 };
 
 /**
- * A text field for a number. The engine's number field rewrites what it is given before the
- * page sees it ("48.5.5" arrives as 48.55, "2e3" as 2000), so the text is left as typed and read
- * by the page's own rule; the wheel scrolls the page as over any text. The arrow keys step the
- * value as a number field's do. Keys of an input method's composition never reach onKeyDown.
+ * A text field for a number. The engine's number field reshapes what is typed before the page
+ * sees it ("48.5.5" arrives as 48.55, "4 5" as 45), so the text is left as typed and read by the
+ * page's own rule, and the wheel scrolls the page as over any text. The arrow keys step the value
+ * as a number field's do. Keys of an input method's composition never reach onKeyDown.
  */
 function NumberField({ value, onTextChange, steps, whole = false, onKeyDown, ...props }: NumberFieldProps) {
   const handleKeyDown = (event: React.KeyboardEvent<HTMLInputElement>) => {
