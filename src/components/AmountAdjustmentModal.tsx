@@ -2,10 +2,12 @@ import * as React from 'react';
 import { Minus, Plus } from 'lucide-react';
 import { Modal } from './ui/modal';
 import { Button } from './ui/button';
-import { Input } from './ui/input';
+import { NumberField } from './ui/number-field';
+import { useToast } from './ui/toast';
 import { workspaceText } from '../strings';
 import { formatBoardAmount } from './ZodiacDisplay/boardFigures';
 import type { AdjustmentOperation } from '../analysis';
+import { ADJUSTMENT_STEPS, readAdjustment } from './adjustmentInput';
 
 interface AmountAdjustmentModalProps {
   isOpen: boolean;
@@ -17,12 +19,10 @@ interface AmountAdjustmentModalProps {
 
 const text = workspaceText.adjust;
 
-/** The decimal number at the start of the field; NaN when there is none. */
-const leadingAmount = (value: string) => Number.parseFloat(value);
-
 function AmountAdjustmentModal({ isOpen, number, currentAmount, onClose, onConfirm }: AmountAdjustmentModalProps) {
   const [amountInput, setAmountInput] = React.useState('');
   const [operation, setOperation] = React.useState<AdjustmentOperation>('increase');
+  const { addToast } = useToast();
 
   // Every opening starts afresh, whatever was left when it last closed.
   React.useEffect(() => {
@@ -32,12 +32,15 @@ function AmountAdjustmentModal({ isOpen, number, currentAmount, onClose, onConfi
     }
   }, [isOpen]);
 
-  const value = leadingAmount(amountInput);
-  const canConfirm = amountInput !== '' && value > 0;
+  const reading = readAdjustment(amountInput);
 
   const confirm = () => {
-    if (!(value > 0)) return;
-    onConfirm(number, value, operation);
+    if (reading.kind === 'none') return;
+    if (reading.kind === 'refused') {
+      addToast(reading.message, 'destructive');
+      return;
+    }
+    onConfirm(number, reading.value, operation);
     onClose();
   };
 
@@ -84,15 +87,13 @@ function AmountAdjustmentModal({ isOpen, number, currentAmount, onClose, onConfi
           <label htmlFor="adjust-amount-input" className="text-sm font-medium text-gray-700">
             {text.amountLabel}
           </label>
-          <Input
+          <NumberField
             id="adjust-amount-input"
-            type="number"
-            min="0"
-            step="0.01"
+            steps={ADJUSTMENT_STEPS}
             autoFocus
             placeholder={text.placeholder}
             value={amountInput}
-            onChange={(e) => setAmountInput(e.target.value)}
+            onTextChange={setAmountInput}
             onKeyDown={(e) => {
               if (e.key !== 'Enter') return;
               // The key is used up here: the alert that may open takes the focus, and the rest of
@@ -106,7 +107,7 @@ function AmountAdjustmentModal({ isOpen, number, currentAmount, onClose, onConfi
           <Button variant="outline" onClick={onClose}>
             {text.cancel}
           </Button>
-          <Button onClick={confirm} disabled={!canConfirm}>
+          <Button onClick={confirm} disabled={reading.kind === 'none'}>
             {text.confirmPrefix}
             {operationLabel}
           </Button>

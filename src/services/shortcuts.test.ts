@@ -83,6 +83,17 @@ describe('applyShortcuts', () => {
     expect(withAlt).toHaveBeenCalledTimes(1);
   });
 
+  it.each([
+    ['composing', { isComposing: true }],
+    ['with the key code 229', { keyCode: 229 }],
+  ])('a key of an input method %s runs nothing but still keeps the hard reload away', (_, state) => {
+    const { list, reset } = pageList();
+    const e = { ...event('R', { ctrlKey: true, shiftKey: true }), ...state };
+    expect(applyShortcuts(list, e, true)).toBeUndefined();
+    expect(reset).not.toHaveBeenCalled();
+    expect(e.preventDefault).toHaveBeenCalledTimes(1);
+  });
+
   it('runs at most one callback per event', () => {
     const a = vi.fn();
     const b = vi.fn();

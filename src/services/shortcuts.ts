@@ -1,4 +1,5 @@
 // Keyboard shortcut matching, free of React: the page's one key-down handler applies the list.
+import { isInputMethodKey, type KeyState } from '../lib/inputMethod';
 
 export interface KeyboardShortcut {
   key: string;
@@ -10,7 +11,7 @@ export interface KeyboardShortcut {
   description?: string;
 }
 
-export interface KeyEventLike {
+export interface KeyEventLike extends KeyState {
   key: string;
   ctrlKey: boolean;
   altKey: boolean;
@@ -55,6 +56,9 @@ export function applyShortcuts(
     // Plain keys belong to the text being typed.
     if (inTextField && !(s.ctrlKey || s.metaKey || s.altKey)) continue;
     if (!keepsBrowserAction(s)) event.preventDefault();
+    // A key of an input method's composition still keeps the engine's action away, but it is
+    // typing, not a command.
+    if (isInputMethodKey(event)) return undefined;
     s.callback();
     return s;
   }

@@ -1,5 +1,6 @@
 // The day's record: its key, its shape, and how a stored value is read back.
 import { validateOdds } from '../parser';
+import { MAX_AMOUNT } from '../parser/validators';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 
 export const DAILY_KEY_PREFIX = 'lottery_daily_data_';
@@ -61,12 +62,17 @@ function isFiniteNumber(value: unknown): value is number {
   return typeof value === 'number' && Number.isFinite(value);
 }
 
+/** An amount the page could have taken: more would make every figure of the day meaningless. */
+function isBoundedAmount(value: unknown): value is number {
+  return isFiniteNumber(value) && Math.abs(value) <= MAX_AMOUNT;
+}
+
 function isUsableBet(value: unknown): value is ParsedBet {
-  return isRecord(value) && isLotteryNumber(value.number) && isFiniteNumber(value.amount) && value.amount > 0;
+  return isRecord(value) && isLotteryNumber(value.number) && isBoundedAmount(value.amount) && value.amount > 0;
 }
 
 function isUsableAdjustment(value: unknown): value is AdjustmentRecord {
-  return isRecord(value) && isLotteryNumber(value.number) && isFiniteNumber(value.adjustmentAmount);
+  return isRecord(value) && isLotteryNumber(value.number) && isBoundedAmount(value.adjustmentAmount);
 }
 
 export function isUsableOdds(value: unknown): value is number {

@@ -93,6 +93,8 @@ export const workspaceText = {
     cancel: '取消',
     hint: '号码投注金额超过阈值自动提醒',
     invalid: '请输入有效的金额',
+    notWhole: '阈值必须是整数',
+    tooHigh: '阈值不能超过100万',
   },
   alert: {
     title: '⚠️ 高额投注提醒',
@@ -129,6 +131,8 @@ export const workspaceText = {
     decrease: '减少',
     amountLabel: '调整金额',
     placeholder: '请输入调整金额',
+    notNumber: '调整金额必须是数字',
+    tooHigh: '调整金额不能超过100万',
     cancel: '取消',
     confirmPrefix: '确认',
   },

@@ -13,8 +13,14 @@ const SIZES = [
   { width: 800, height: 900 },
 ] as const;
 
-// A day of ¥9,999,999,999.99: its worst loss and the chart's axis run to twelve digits.
-const largestDay = { [DAY_KEY]: storedDay([storedBet(1, 9_999_999_000), storedBet(2, 999.99)]) };
+// A day of ¥9,999,999,999.99: its worst loss and the chart's axis run to twelve digits. No stake
+// is above the largest one the page takes (a stored one would be read as damaged), so 1 holds
+// 9,999,999,000 in 10,000 of them.
+const stakesOnOne = Array.from({ length: 10_000 }, (_, i) => ({
+  ...storedBet(1, i < 9999 ? 1_000_000 : 999_000),
+  id: `bet_1773482400000_${i}abcdefg`,
+}));
+const largestDay = { [DAY_KEY]: storedDay([...stakesOnOne, storedBet(2, 999.99)]) };
 
 interface Box {
   x: number;

@@ -62,17 +62,18 @@ test.describe('high-amount alert', () => {
 });
 
 test.describe('threshold editor', () => {
-  test('saves the leading integer and keeps the typed text for the next edit', async ({ page }) => {
+  test('saves the amount typed and keeps the typed text for the next edit', async ({ page }) => {
     await openPage(page);
     await expect(page.getByTestId('threshold-value')).toHaveText('¥1,000');
     await button(page, '修改').click();
     const field = page.locator('#threshold-input');
     await expect(field).toBeFocused();
-    await field.fill('2000.9');
-    await field.press('Enter');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('02000');
+    await page.keyboard.press('Enter');
     await expect(page.getByTestId('threshold-value')).toHaveText('¥2,000');
     await button(page, '修改').click();
-    await expect(field).toHaveValue('2000.9');
+    await expect(field).toHaveValue('02000');
     await field.press('Escape');
     await button(page, '修改').click();
     await expect(field).toHaveValue('2000');
@@ -86,14 +87,25 @@ test.describe('threshold editor', () => {
     await expect(alertDialog(page).getByText('以下号码投注金额超过阈值 ¥2000：')).toBeVisible();
   });
 
-  for (const typed of ['', '0', '-5']) {
-    test(`refuses 「${typed}」 with a message and stays in edit mode`, async ({ page }) => {
+  // Typed key by key; each text is refused whole, never cut to a number it begins with.
+  for (const [typed, message] of [
+    ['', '请输入有效的金额'],
+    ['0', '请输入有效的金额'],
+    ['-5', '请输入有效的金额'],
+    ['2e3', '请输入有效的金额'],
+    ['20 00', '请输入有效的金额'],
+    ['2000.9', '阈值必须是整数'],
+    ['1000001', '阈值不能超过100万'],
+  ]) {
+    test(`refuses 「${typed}」 with 「${message}」 and stays in edit mode`, async ({ page }) => {
       const opened = await openPage(page);
       await button(page, '修改').click();
       const field = page.locator('#threshold-input');
-      await field.fill(typed);
+      await page.keyboard.press('Control+a');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.type(typed);
       await page.getByRole('button', { name: '保存' }).click();
-      await expect.poll(() => opened.dialogs).toEqual(['请输入有效的金额']);
+      await expect.poll(() => opened.dialogs).toEqual([message]);
       await expect(field).toBeVisible();
       await expect(field).toHaveValue(typed);
       await field.press('Escape');

@@ -2,8 +2,8 @@ import * as React from 'react';
 import { Check, Pencil, X } from 'lucide-react';
 import { mergeClassNames } from '../../lib/utils';
 import { workspaceText } from '../../strings';
-import { parseLeadingInteger } from './leadingInteger';
-import { passWheelToPage } from '../ui/number-wheel';
+import { NumberField } from '../ui/number-field';
+import { readThreshold, THRESHOLD_STEPS } from './thresholdInput';
 
 interface ThresholdSettingProps {
   currentThreshold: number;
@@ -20,12 +20,12 @@ function ThresholdSetting({ currentThreshold, onThresholdChange, isEnabled = tru
   const [thresholdInput, setThresholdInput] = React.useState(() => String(currentThreshold));
 
   const save = () => {
-    const value = parseLeadingInteger(thresholdInput);
-    if (value !== null && value > 0) {
-      onThresholdChange(value);
+    const reading = readThreshold(thresholdInput);
+    if (reading.kind === 'accepted') {
+      onThresholdChange(reading.value);
       setIsEditing(false);
     } else {
-      window.alert(text.invalid);
+      window.alert(reading.message);
     }
   };
 
@@ -67,19 +67,19 @@ function ThresholdSetting({ currentThreshold, onThresholdChange, isEnabled = tru
         <div className="flex items-center gap-2">
           <span className="shrink-0 text-sm text-gray-600">{text.valueLabel}</span>
           {/* 8rem, narrowing only where the column is too tight for the field and both buttons. */}
-          <input
+          <NumberField
             id="threshold-input"
-            type="number"
+            whole
+            steps={THRESHOLD_STEPS}
             autoFocus
             placeholder={text.placeholder}
             value={thresholdInput}
-            onChange={(e) => setThresholdInput(e.target.value)}
-            onWheel={passWheelToPage}
+            onTextChange={setThresholdInput}
             onKeyDown={(e) => {
               if (e.key === 'Enter') save();
               else if (e.key === 'Escape') cancel();
             }}
-            className="h-8 w-32 min-w-0 rounded-md border border-input bg-background px-2 text-sm focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
+            className="h-8 w-32 min-w-0 px-2 py-0 focus-visible:ring-offset-0"
           />
           <button
             type="button"

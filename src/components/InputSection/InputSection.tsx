@@ -1,7 +1,7 @@
 import * as React from 'react';
 import { BarChart3, ChevronRight, Coins, FileText, RotateCcw, Smile, Trash2 } from 'lucide-react';
 import { Button } from '../ui/button';
-import { Input } from '../ui/input';
+import { NumberField } from '../ui/number-field';
 import { Textarea } from '../ui/textarea';
 import { Figure } from '../ui/figure';
 import { useToast } from '../ui/toast';
@@ -9,7 +9,7 @@ import { ThresholdSetting } from '../HighAmountAlert/ThresholdSetting';
 import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
-import { DEFAULT_ODDS, readOddsCommit, readOddsEdit } from './oddsInput';
+import { DEFAULT_ODDS, ODDS_STEPS, readOddsCommit, readOddsEdit, type OddsReading } from './oddsInput';
 import { DamagedDayNotice, UnsavedMark } from './DayNotices';
 
 interface InputSectionProps {
@@ -36,6 +36,9 @@ interface InputSectionProps {
 }
 
 const text = workspaceText.input;
+
+const refusalOf = (reading: OddsReading): string | null =>
+  reading.kind === 'refused' ? formatErrorMessage(reading.errors) : null;
 
 function InputSection({
   onBetsUpdate,
@@ -113,15 +116,13 @@ function InputSection({
     addToast(text.cleared);
   };
 
-  const handleOddsEdit = (event: React.ChangeEvent<HTMLInputElement>) => {
-    const typed = event.target.value;
-    setOddsText(typed);
+  const handleOddsEdit = (typed: string) => {
     const reading = readOddsEdit(typed);
-    if (reading.kind === 'refused') {
-      addToast(formatErrorMessage(reading.errors), 'destructive');
-    } else if (reading.kind === 'accepted') {
-      reportOdds(reading.value);
-    }
+    const refusal = refusalOf(reading);
+    // Typing on in a refused text ("48.5." and then "48.5.5") says so once, not at every key.
+    if (refusal !== null && refusal !== refusalOf(readOddsEdit(oddsText))) addToast(refusal, 'destructive');
+    setOddsText(typed);
+    if (reading.kind === 'accepted') reportOdds(reading.value);
   };
 
   // Leaving the field (or Enter): a text that did not become the odds gives way to the odds held
@@ -257,14 +258,11 @@ function InputSection({
           </label>
           <div className="flex items-center gap-2">
             <span className="text-sm text-gray-600">{text.oddsPrefix}</span>
-            <Input
+            <NumberField
               id="odds-input"
-              type="number"
-              min={1}
-              max={1000}
-              step={0.1}
+              steps={ODDS_STEPS}
               value={oddsText}
-              onChange={handleOddsEdit}
+              onTextChange={handleOddsEdit}
               onFocus={() => {
                 oddsBeforeEdit.current = oddsInForce.current;
               }}

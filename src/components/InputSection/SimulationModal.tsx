@@ -2,10 +2,10 @@ import * as React from 'react';
 import { Dice5, TrendingDown, TrendingUp } from 'lucide-react';
 import { Modal } from '../ui/modal';
 import { Button } from '../ui/button';
-import { Input } from '../ui/input';
+import { NumberField } from '../ui/number-field';
 import { useToast } from '../ui/toast';
 import { formatCurrency, formatErrorMessage, validateDrawnNumber } from '../../parser';
-import { parseLeadingInteger } from '../HighAmountAlert/leadingInteger';
+import { numberOrNaN, type StepRule } from '../../lib/numberText';
 import { mergeClassNames } from '../../lib/utils';
 import type { SimulationResult } from '../../analysis';
 import { workspaceText } from '../../strings';
@@ -21,6 +21,7 @@ interface SimulationModalProps {
 const text = workspaceText.simulation;
 const SIMULATION_WAIT_MS = 500;
 const QUICK_NUMBERS = [1, 7, 13, 19, 25, 31, 37, 43, 49];
+const DRAWN_NUMBER_STEPS: StepRule = { step: 1, min: 1, max: 49 };
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
@@ -34,13 +35,13 @@ function SimulationModal({ isOpen, onClose, onSimulate, simulationResult }: Simu
   const { addToast } = useToast();
 
   const startSimulation = async () => {
-    const parsed = parseLeadingInteger(drawnNumberInput);
-    const errors = validateDrawnNumber(parsed ?? Number.NaN);
+    // The whole text is the number: "7.9" is no whole number and "1e1" no number at all.
+    const drawn = numberOrNaN(drawnNumberInput);
+    const errors = validateDrawnNumber(drawn);
     if (errors.length > 0) {
       addToast(formatErrorMessage(errors), 'destructive');
       return;
     }
-    const drawn = parsed as number;
     setIsSimulating(true);
     try {
       // Closing the dialog meanwhile does not stop the draw: it is still applied when the wait ends.
@@ -117,16 +118,15 @@ function SimulationModal({ isOpen, onClose, onSimulate, simulationResult }: Simu
             <label htmlFor="drawn-number-input" className="text-sm font-medium text-gray-700">
               {text.numberLabel}
             </label>
-            <Input
+            <NumberField
               id="drawn-number-input"
-              type="number"
-              min={1}
-              max={49}
+              whole
+              steps={DRAWN_NUMBER_STEPS}
               placeholder={text.placeholder}
               autoFocus
               value={drawnNumberInput}
               disabled={isSimulating}
-              onChange={(e) => setDrawnNumberInput(e.target.value)}
+              onTextChange={setDrawnNumberInput}
               onKeyDown={(e) => {
                 if (e.key === 'Enter' && !isSimulating) void startSimulation();
               }}

@@ -9,7 +9,7 @@ describe('odds field texts', () => {
     // text, while typing, when left
     ['', 'pending', 'pending'],
     ['-', 'pending', 'pending'],
-    ['abc', 'pending', 'pending'],
+    ['.', 'pending', 'pending'],
     ['0', 'pending', ['赔率必须大于0']],
     ['0.', 'pending', ['赔率必须大于0']],
     ['-0', 'pending', ['赔率必须大于0']],
@@ -21,6 +21,13 @@ describe('odds field texts', () => {
     [' 30 ', 30, 30],
     ['-5', ['赔率必须大于0'], ['赔率必须大于0']],
     ['1001', ['赔率不能超过1000'], ['赔率不能超过1000']],
+    // Read whole or not at all: never reshaped into other odds.
+    ['abc', ['赔率必须是数字'], ['赔率必须是数字']],
+    ['48.5.5', ['赔率必须是数字'], ['赔率必须是数字']],
+    ['4 5', ['赔率必须是数字'], ['赔率必须是数字']],
+    ['4e1', ['赔率必须是数字'], ['赔率必须是数字']],
+    ['0x10', ['赔率必须是数字'], ['赔率必须是数字']],
+    ['４５', ['赔率必须是数字'], ['赔率必须是数字']],
   ])('%j → %j, then %j', (text, typing, left) => {
     expect(shown(readOddsEdit(text))).toEqual(typing);
     expect(shown(readOddsCommit(text))).toEqual(left);

@@ -3,6 +3,7 @@
 // dialog lie controls that change money at once (重置 asks nothing), so no key may reach them.
 import * as React from 'react';
 import { afterThisTask } from './next-task';
+import { isInputMethodKey } from '../../lib/inputMethod';
 
 const FOCUSABLE = 'a[href], button, input, select, textarea, [tabindex]';
 
@@ -83,7 +84,7 @@ function useFocusTrap(container: React.RefObject<HTMLElement | null>): void {
       if (!focusFirstOf(candidates(element))) element.focus();
     }
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+      if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey || isInputMethodKey(event)) return;
       if (open[open.length - 1] !== trap || !trap.container.current) return;
       event.preventDefault();
       moveFocus(trap.container.current, event.shiftKey);

@@ -3,6 +3,7 @@ import { X } from 'lucide-react';
 import { Button } from './button';
 import { Overlay } from './overlay';
 import { mergeClassNames } from '../../lib/utils';
+import { isInputMethodKey } from '../../lib/inputMethod';
 import { workspaceText } from '../../strings';
 
 type ModalSize = 'sm' | 'md' | 'lg' | 'xl';
@@ -33,7 +34,8 @@ function Modal({ isOpen, onClose, title, children, className, size = 'md', preve
   React.useEffect(() => {
     if (!isOpen) return undefined;
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && !preventClose) onCloseRef.current();
+      // An input method's Escape drops its candidates; it does not close the dialog.
+      if (event.key === 'Escape' && !preventClose && !isInputMethodKey(event)) onCloseRef.current();
     };
     document.addEventListener('keydown', onKeyDown);
     document.body.style.overflow = 'hidden';

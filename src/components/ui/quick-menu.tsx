@@ -3,6 +3,7 @@ import { Download, Menu, MessageCircle, RefreshCw, Shuffle, type LucideIcon } fr
 import { Button } from './button';
 import { useOverlayOpen } from './overlay';
 import { mergeClassNames } from '../../lib/utils';
+import { isInputMethodKey } from '../../lib/inputMethod';
 import { workspaceText } from '../../strings';
 
 interface QuickMenuItem {
@@ -48,7 +49,7 @@ function QuickMenu({ className, onExportData, onSimulateDrawing, onCheckUpdate, 
       setIsOpen(false);
     };
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') setIsOpen(false);
+      if (event.key === 'Escape' && !isInputMethodKey(event)) setIsOpen(false);
     };
     document.addEventListener('mousedown', onPointerDown);
     document.addEventListener('keydown', onKeyDown);
