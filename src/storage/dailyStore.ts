@@ -194,15 +194,16 @@ export class DailyStore {
     this.dateTimer = this.running ? setInterval(this.checkDate, DATE_CHECK_INTERVAL_MS) : undefined;
   }
 
+  /** Opens the day, then cleans up once the day's own first write has gone out. */
   private openDate(date: string): void {
     this.opening = true;
     this.queue.run(() =>
       andThen(this.openDay(date), () => {
         this.opening = false;
         this.startDateCheck();
+        this.queue.run(this.sweep);
       }),
     );
-    this.queue.run(this.sweep);
   }
 
   private sweep = (): Maybe<void> => this.backend.sweep((dates) => expiredDays(dates, this.now()));
