@@ -46,11 +46,15 @@ function PageCard({
   );
 }
 
-/** Turns the store's failed saves into one destructive toast per run of failures. */
-function SaveFailureNotice({ failing }: { failing: boolean }) {
+/** Turns the store's failed saves into one destructive toast per run of failures, with its cause. */
+function SaveFailureNotice({ failing, cause }: { failing: boolean; cause: string | null }) {
   const { addToast } = useToast();
+  const causeRef = React.useRef(cause);
+  causeRef.current = cause;
   React.useEffect(() => {
-    if (failing) addToast(bookText.messages.saveFailed, 'destructive');
+    if (!failing) return;
+    const why = causeRef.current;
+    addToast(why ? `${bookText.messages.saveFailed}\n${why}` : bookText.messages.saveFailed, 'destructive');
   }, [failing, addToast]);
   return null;
 }
@@ -74,7 +78,7 @@ function App() {
 
   return (
     <ToastProvider>
-      <SaveFailureNotice failing={book.saveFailed} />
+      <SaveFailureNotice failing={book.saveFailed} cause={book.saveFailureCause} />
       <NewUpdateNotification ref={updatePanelRef} />
       <ErrorBoundary>
         <div className="min-h-screen bg-gradient-to-br from-blue-50 via-white to-purple-50">
@@ -86,7 +90,8 @@ function App() {
               </h1>
             </header>
 
-            <div className="grid grid-cols-1 gap-8 xl:grid-cols-3">
+            {/* Until the day has been read, a change made here would be lost or overwritten. */}
+            <div className="grid grid-cols-1 gap-8 xl:grid-cols-3" inert={book.dayLoading} aria-busy={book.dayLoading}>
               {/* A sticky column taller than the window would hide its lower part for the whole
                   scroll: it is capped at the window's height and scrolls inside itself. */}
               <div
@@ -110,8 +115,12 @@ function App() {
                     highAmountAlertEnabled={book.highAmountAlertEnabled}
                     onToggleAlertEnabled={book.setHighAmountAlertEnabled}
                     unsaved={book.saveFailed}
+                    unsavedCause={book.saveFailureCause}
                     damagedEntries={book.damagedDay?.dropped ?? null}
                     onDismissDamaged={book.dismissDamagedDay}
+                    movedAside={book.movedAside}
+                    onDismissMovedAside={book.dismissMovedAside}
+                    dayLoading={book.dayLoading}
                   />
                 </PageCard>
               </div>

@@ -40,11 +40,18 @@ export interface BetBookHook extends BetBookView {
   setHighAmountAlertEnabled: Book['setHighAmountAlertEnabled'];
   closeHighAmountAlert: Book['closeHighAmountAlert'];
   simulateDrawing: Book['simulateDrawing'];
-  /** True from a failed local save until the next save that succeeds. */
+  /** True from a failed save until the store acknowledges a later one. */
   saveFailed: boolean;
+  /** The store's words for why the save failed, when it gave any. */
+  saveFailureCause: string | null;
   /** A day opened whose stored text was not read whole, until the user dismisses its notice. */
   damagedDay: DamagedDay | null;
   dismissDamagedDay: () => void;
+  /** Where a damaged store file was moved aside at start, until the user dismisses its notice. */
+  movedAside: string | null;
+  dismissMovedAside: () => void;
+  /** The day is still being read: nothing may change it yet. */
+  dayLoading: boolean;
   isExporting: boolean;
 }
 
@@ -110,8 +117,12 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
     closeHighAmountAlert: book.closeHighAmountAlert,
     simulateDrawing: book.simulateDrawing,
     saveFailed: daily.saveFailed,
+    saveFailureCause: daily.saveFailureCause,
     damagedDay: daily.damagedDay,
     dismissDamagedDay: daily.dismissDamagedDay,
+    movedAside: daily.movedAside,
+    dismissMovedAside: daily.dismissMovedAside,
+    dayLoading: daily.isLoading,
     isExporting: excel.isExporting,
   };
 }

@@ -50,6 +50,22 @@ export function createDailyData(date: string, now: number, odds: number = DEFAUL
   return { date, bets: [], totalAmount: 0, odds, adjustmentRecords: [], createdAt: now, updatedAt: now };
 }
 
+/**
+ * A stored day joined with the work done while it could not be read: that work started from an
+ * empty day, so its bets and adjustments come after the stored ones, and odds it set win.
+ */
+export function mergeDays(stored: DailyData, work: DailyData, now: number): DailyData {
+  const bets = [...stored.bets, ...work.bets];
+  return {
+    ...stored,
+    bets,
+    totalAmount: sumAmounts(bets),
+    odds: work.odds !== DEFAULT_ODDS ? work.odds : stored.odds,
+    adjustmentRecords: [...stored.adjustmentRecords, ...work.adjustmentRecords],
+    updatedAt: now,
+  };
+}
+
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }

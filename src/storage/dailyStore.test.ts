@@ -380,13 +380,13 @@ describe('date change', () => {
 });
 
 describe('history', () => {
-  it('answers the stored days newest first and skips missing or damaged ones', () => {
+  it('answers the stored days newest first and skips missing or damaged ones', async () => {
     put('2025-01-31', record('2025-01-31'));
     put('2025-01-29', record('2025-01-29'));
     put('2025-01-28', 'garbage');
     put('2025-01-20', record('2025-01-20'));
     const store = started();
-    expect(store.getHistoryData().map((r) => r.date)).toEqual(['2025-01-31', '2025-01-29']);
-    expect(store.getHistoryData(1).map((r) => r.date)).toEqual(['2025-01-31']);
+    expect((await store.getHistoryData()).map((r) => r.date)).toEqual(['2025-01-31', '2025-01-29']);
+    expect((await store.getHistoryData(1)).map((r) => r.date)).toEqual(['2025-01-31']);
   });
 });

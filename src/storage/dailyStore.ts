@@ -1,37 +1,46 @@
-// One record per UTC day in local storage: load or create at start, write on every change,
-// follow the date while the page runs, drop records older than seven days.
-import { ErrorHandler, ErrorLevel, ErrorType } from '../services';
-import type { ErrorContext } from '../services';
+// One record per UTC day: load or create at start, write on every change, follow the date while
+// the page runs, drop old records. Where the days live is the backend's business (local storage,
+// or the shell's day store); the rules about them are here.
+import { ErrorHandler, ErrorLevel } from '../services';
 import { bookText } from '../strings/book';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import {
   CORRUPT_KEY_PREFIX,
-  DAILY_KEY_PREFIX,
   DATE_CHECK_INTERVAL_MS,
   DAY_MS,
   DEFAULT_ODDS,
   RETENTION_DAYS,
   createDailyData,
   dailyKey,
-  entriesOfUnreadable,
   isUsableOdds,
-  readDailyData,
+  mergeDays,
   sumAmounts,
   utcDate,
 } from './dailyData';
 import type { DailyData } from './dailyData';
+import { NO_LISTS, andThen, inTurn } from './dayBackend';
+import type { DayBackend, LoadedDay, Maybe, StoredLists } from './dayBackend';
+import { LocalDayBackend } from './localBackend';
 import { expiredDays } from './retention';
+import { storageContext } from './storageContext';
+import { TaskQueue } from './taskQueue';
+import { planWrite } from './writePlan';
 
 export interface DailyStoreState {
   currentDate: string;
   todayData: DailyData | null;
+  /** True until the first day has been read. */
   isLoading: boolean;
-  /** True from a failed write until the next write that succeeds. */
+  /** True from a failed write until the store has acknowledged a later one. */
   saveFailed: boolean;
   /** How many runs of failed writes there have been; each run is reported once. */
   saveFailureRuns: number;
+  /** The store's own words for the last failure of the run, when it gave any. */
+  saveFailureCause: string | null;
   /** The last day opened whose stored text was not read whole, until the user has seen it. */
   damagedDay: DamagedDay | null;
+  /** Where a damaged store file was moved aside at this start, until the user has seen it. */
+  movedAside: string | null;
 }
 
 export interface DamagedDay {
@@ -41,26 +50,19 @@ export interface DamagedDay {
 }
 
 export interface DailyStoreOptions {
-  /** Where records live; read on every access because merely touching storage can throw. */
+  /** Where the days live; local storage (see `storage`) when not given. */
+  backend?: DayBackend;
+  /** The local storage to use; read on every access because merely touching storage can throw. */
   storage?: () => Storage;
   now?: () => number;
   /** Called once at the first failed write of a run of failures. */
   onSaveFailed?: () => void;
-  /** Called when a change of date opens a day that already has a stored record. */
+  /** Called when the day in use is replaced by a stored one: a change of date onto a stored day,
+   * or a day that could not be read at first and has now been read and joined with the work. */
   onStoredDayOpened?: (record: DailyData) => void;
 }
 
-type Loaded =
-  | { kind: 'absent' }
-  | { kind: 'damaged'; raw: string; dropped: number }
-  | { kind: 'record'; record: DailyData; raw: string; dropped: number };
-
-const storageContext = (operation: string, level: ErrorContext['level'], data: ErrorContext['data']): ErrorContext => ({
-  type: ErrorType.STORAGE,
-  level,
-  operation,
-  data,
-});
+type ReadDay = Exclude<LoadedDay, { kind: 'failed' }>;
 
 export class DailyStore {
   private state: DailyStoreState = {
@@ -69,23 +71,34 @@ export class DailyStore {
     isLoading: true,
     saveFailed: false,
     saveFailureRuns: 0,
+    saveFailureCause: null,
     damagedDay: null,
+    movedAside: null,
   };
   private readonly listeners = new Set<() => void>();
-  private timer: ReturnType<typeof setInterval> | undefined;
-  private readonly storage: () => Storage;
+  private readonly backend: DayBackend;
   private readonly now: () => number;
-  /**
-   * The stored text of the day in use when the record in memory does not hold all of it (unreadable,
-   * or entries dropped): it is copied aside before anything is written under its key.
-   */
-  private uncopied: { key: string; raw: string } | null = null;
+  /** Every step that reaches the backend, one at a time and in order. */
+  private readonly queue = new TaskQueue();
+  /** Each day's newest record that the backend has not acknowledged yet. */
+  private readonly pending = new Map<string, DailyData>();
+  /** What the backend holds of each day, as last read or acknowledged; a day not here is unread. */
+  private readonly stored = new Map<string, StoredLists>();
+  /** Stored texts that the records in memory do not fully hold: copied aside before the day is written. */
+  private readonly uncopied = new Map<string, string>();
+  /** Days whose last write failed. */
+  private readonly failedDates = new Set<string>();
+  private flushQueued = false;
+  private opening = false;
+  private running = false;
+  private dateTimer: ReturnType<typeof setInterval> | undefined;
+  private retryTimer: ReturnType<typeof setTimeout> | undefined;
   onSaveFailed: (() => void) | undefined;
   onStoredDayOpened: ((record: DailyData) => void) | undefined;
 
   constructor(options: DailyStoreOptions = {}) {
-    this.storage = options.storage ?? (() => globalThis.localStorage);
     this.now = options.now ?? (() => Date.now());
+    this.backend = options.backend ?? new LocalDayBackend(options.storage ?? (() => globalThis.localStorage), this.now);
     this.onSaveFailed = options.onSaveFailed;
     this.onStoredDayOpened = options.onStoredDayOpened;
   }
@@ -97,26 +110,31 @@ export class DailyStore {
     return () => this.listeners.delete(listener);
   };
 
-  /** Loads or creates today's record, cleans up and starts the date check. */
+  /** Opens the backend, loads or creates today's record, cleans up and starts the date check. */
   start = (): void => {
     this.stop();
-    this.openDay(utcDate(this.now()));
-    this.cleanUp();
-    this.startDateCheck();
+    this.running = true;
+    this.queue.run(() =>
+      andThen(this.backend.open(), ({ movedAside }) => {
+        if (movedAside !== null) this.setState({ movedAside });
+      }),
+    );
+    this.openDate(utcDate(this.now()));
   };
 
   stop = (): void => {
-    if (this.timer !== undefined) clearInterval(this.timer);
-    this.timer = undefined;
+    this.running = false;
+    if (this.dateTimer !== undefined) clearInterval(this.dateTimer);
+    if (this.retryTimer !== undefined) clearTimeout(this.retryTimer);
+    this.dateTimer = undefined;
+    this.retryTimer = undefined;
   };
 
   /** Switches to the record of the new UTC day when the date has changed. */
   checkDate = (): void => {
     const today = utcDate(this.now());
-    if (today === this.state.currentDate) return;
-    this.openDay(today);
-    this.cleanUp();
-    this.startDateCheck();
+    if (today === this.state.currentDate || this.opening) return;
+    this.openDate(today);
   };
 
   updateBets = (bets: ParsedBet[], odds?: number, adjustmentRecords?: AdjustmentRecord[]): void => {
@@ -150,12 +168,17 @@ export class DailyStore {
     if (this.state.damagedDay) this.setState({ damagedDay: null });
   };
 
+  /** The user has seen the notice of the store file moved aside. */
+  dismissMovedAside = (): void => {
+    if (this.state.movedAside !== null) this.setState({ movedAside: null });
+  };
+
   /** The stored records of the last `days` UTC days, newest first; days without one are skipped. */
-  getHistoryData = (days = RETENTION_DAYS): DailyData[] => {
+  getHistoryData = async (days = RETENTION_DAYS): Promise<DailyData[]> => {
     const now = this.now();
     const records: DailyData[] = [];
     for (let k = 0; k < days; k++) {
-      const loaded = this.load(utcDate(now - k * DAY_MS));
+      const loaded = await this.backend.load(utcDate(now - k * DAY_MS));
       if (loaded.kind === 'record') records.push(loaded.record);
     }
     return records;
@@ -167,25 +190,27 @@ export class DailyStore {
   }
 
   private startDateCheck(): void {
-    this.stop();
-    this.timer = setInterval(this.checkDate, DATE_CHECK_INTERVAL_MS);
+    if (this.dateTimer !== undefined) clearInterval(this.dateTimer);
+    this.dateTimer = this.running ? setInterval(this.checkDate, DATE_CHECK_INTERVAL_MS) : undefined;
   }
+
+  /** Opens the day, then cleans up once the day's own first write has gone out. */
+  private openDate(date: string): void {
+    this.opening = true;
+    this.queue.run(() =>
+      andThen(this.openDay(date), () => {
+        this.opening = false;
+        this.startDateCheck();
+        this.queue.run(this.sweep);
+      }),
+    );
+  }
+
+  private sweep = (): Maybe<void> => this.backend.sweep((dates) => expiredDays(dates, this.now()));
 
   private replace(record: DailyData): void {
     this.setState({ todayData: record });
-    this.save(record);
-  }
-
-  private load(date: string): Loaded {
-    const context = storageContext(bookText.storage.loadOperation, ErrorLevel.ERROR, { date });
-    const raw = ErrorHandler.safeSync(() => this.storage().getItem(dailyKey(date)), context, null);
-    if (!raw.success || raw.data === null || raw.data === undefined) return { kind: 'absent' };
-    const text = raw.data;
-    const parsed = ErrorHandler.safeSync<unknown>(() => JSON.parse(text), context, undefined);
-    const read = parsed.success ? readDailyData(parsed.data, date, this.now()) : null;
-    return read
-      ? { kind: 'record', raw: text, ...read }
-      : { kind: 'damaged', raw: text, dropped: entriesOfUnreadable(parsed.data) };
+    this.requestSave(record);
   }
 
   /**
@@ -193,79 +218,138 @@ export class DailyStore {
    * back to a day already worked on (clock changes, a restart around midnight), and its record
    * is handed to whoever shows the day. A day without a usable record gets a new empty one.
    */
-  private openDay(date: string): void {
-    const { currentDate: previous, saveFailed, todayData: left } = this.state;
-    // What could not be stored of the day being left gets one more try before it leaves memory.
-    if (previous !== '' && previous !== date && saveFailed && left) this.save(left);
-    const loaded = this.load(date);
-    const whole = loaded.kind === 'absent' || loaded.dropped === 0;
-    this.uncopied = whole ? null : { key: dailyKey(date), raw: loaded.raw };
-    // The log is muted outside development, so the page itself tells the user (until dismissed).
-    const damagedDay = whole ? this.state.damagedDay : { date, dropped: loaded.dropped };
-    if (!whole) {
+  private openDay(date: string): Maybe<void> {
+    return andThen(this.backend.load(date), (loaded) => {
+      const previous = this.state.currentDate;
+      if (loaded.kind === 'failed') {
+        this.openUnread(date, loaded.cause);
+        return;
+      }
+      if (loaded.kind === 'record') {
+        this.stored.set(date, loaded.stored);
+        const damagedDay = this.noteDamage(date, loaded);
+        this.setState({ currentDate: date, todayData: loaded.record, isLoading: false, damagedDay });
+        if (previous !== '' && previous !== date) this.onStoredDayOpened?.(loaded.record);
+      } else {
+        this.stored.set(date, NO_LISTS);
+        const damagedDay = this.noteDamage(date, loaded);
+        const record = createDailyData(date, this.now());
+        this.setState({ currentDate: date, todayData: record, isLoading: false, damagedDay });
+        this.pending.set(date, record);
+      }
+      // What could not be stored of the day being left gets another try as well.
+      if (this.pending.size > 0) this.queueFlush();
+    });
+  }
+
+  /**
+   * The day could not be read: the work goes on in memory, and nothing is written over the stored
+   * day before it has been read (a later try reads it and joins the work to it).
+   */
+  private openUnread(date: string, cause: string | null): void {
+    this.stored.delete(date);
+    const record = createDailyData(date, this.now());
+    this.setState({ currentDate: date, todayData: record, isLoading: false });
+    this.pending.set(date, record);
+    this.noteFailure(date, cause);
+    this.scheduleRetry();
+  }
+
+  /** Remembers what of a stored day must be copied aside before it is written; the notice to show. */
+  private noteDamage(date: string, loaded: ReadDay): DamagedDay | null {
+    if (loaded.dropped === 0) {
+      this.uncopied.delete(date);
+      return this.state.damagedDay;
+    }
+    if (loaded.raw !== null) {
+      this.uncopied.set(date, loaded.raw);
+      // The log is muted outside development, so the page itself tells the user (until dismissed).
       ErrorHandler.getLogger().log(
         bookText.storage.incompleteRecord,
         storageContext(bookText.storage.loadOperation, ErrorLevel.WARN, { date }),
       );
     }
-    if (loaded.kind === 'record') {
-      this.setState({ currentDate: date, todayData: loaded.record, isLoading: false, damagedDay });
-      if (previous !== '' && previous !== date) this.onStoredDayOpened?.(loaded.record);
-      return;
-    }
-    const record = createDailyData(date, this.now());
-    this.setState({ currentDate: date, todayData: record, isLoading: false, damagedDay });
-    this.save(record);
+    return { date, dropped: loaded.dropped };
   }
 
-  /** Copies the stored text that the record in use does not fully hold; false when that failed. */
-  private setAsideUncopied(context: ErrorContext): boolean {
-    const pending = this.uncopied;
-    if (!pending) return true;
-    const copied = ErrorHandler.safeSync(
-      () => this.storage().setItem(`${CORRUPT_KEY_PREFIX}${pending.key}_${this.now()}`, pending.raw),
-      context,
-      undefined,
-    );
-    if (copied.success) this.uncopied = null;
-    return copied.success;
+  private requestSave(record: DailyData): void {
+    this.pending.set(record.date, record);
+    this.queueFlush();
   }
 
-  /** Writes the record, after its key's old text has been copied aside when that is needed. */
-  private save(record: DailyData): void {
-    const context = storageContext(bookText.storage.saveOperation, ErrorLevel.ERROR, {
-      date: record.date,
-      betsCount: record.bets.length,
+  /** One flush waits at a time: changes made while it waits or writes are taken by the next one. */
+  private queueFlush(): void {
+    if (this.flushQueued) return;
+    this.flushQueued = true;
+    this.queue.run(() => {
+      this.flushQueued = false;
+      return andThen(inTurn([...this.pending.keys()], this.writeDay), () => this.scheduleRetry());
     });
-    // Without the copy the old text stays where it is, and the record lives in memory only.
-    const written =
-      this.setAsideUncopied(context) &&
-      ErrorHandler.safeSync(() => this.storage().setItem(dailyKey(record.date), JSON.stringify(record)), context, undefined)
-        .success;
-    if (written) {
-      if (this.state.saveFailed) this.setState({ saveFailed: false });
-    } else if (!this.state.saveFailed) {
-      this.setState({ saveFailed: true, saveFailureRuns: this.state.saveFailureRuns + 1 });
+  }
+
+  /** Writes the day's newest record, computed now from what the backend last acknowledged. */
+  private writeDay = (date: string): Maybe<void> => {
+    const record = this.pending.get(date);
+    if (!record) return;
+    const stored = this.stored.get(date);
+    if (!stored) return this.readBack(date);
+    const text = this.uncopied.get(date);
+    const copyFirst = text === undefined ? null : { key: `${CORRUPT_KEY_PREFIX}${dailyKey(date)}_${this.now()}`, text };
+    return andThen(this.backend.write(planWrite(record, stored, copyFirst)), (outcome) => {
+      if (outcome.copied) this.uncopied.delete(date);
+      if (!outcome.saved) {
+        this.noteFailure(date, outcome.cause);
+        return;
+      }
+      this.stored.set(date, { bets: record.bets, adjustments: record.adjustmentRecords });
+      if (this.pending.get(date) === record) this.pending.delete(date);
+      this.noteSaved(date);
+    });
+  };
+
+  /** Reads a day that could not be read before; the work done since is joined to what it holds. */
+  private readBack(date: string): Maybe<void> {
+    return andThen(this.backend.load(date), (loaded) => {
+      if (loaded.kind === 'failed') {
+        this.noteFailure(date, loaded.cause);
+        return;
+      }
+      this.stored.set(date, loaded.kind === 'record' ? loaded.stored : NO_LISTS);
+      const work = this.pending.get(date);
+      if (loaded.kind === 'record' && work) {
+        const joined = mergeDays(loaded.record, work, this.now());
+        this.pending.set(date, joined);
+        if (this.state.currentDate === date) {
+          this.setState({ todayData: joined, damagedDay: this.noteDamage(date, loaded) });
+          this.onStoredDayOpened?.(joined);
+        }
+      }
+      return this.writeDay(date);
+    });
+  }
+
+  private noteFailure(date: string, cause: string | null): void {
+    this.failedDates.add(date);
+    if (!this.state.saveFailed) {
+      this.setState({ saveFailed: true, saveFailureRuns: this.state.saveFailureRuns + 1, saveFailureCause: cause });
       this.onSaveFailed?.();
+    } else if (cause !== this.state.saveFailureCause) {
+      this.setState({ saveFailureCause: cause });
     }
   }
 
-  private cleanUp(): number {
-    const result = ErrorHandler.safeSync(
-      () => {
-        const storage = this.storage();
-        const dates: string[] = [];
-        for (let i = 0; i < storage.length; i++) {
-          const key = storage.key(i);
-          if (key !== null && key.startsWith(DAILY_KEY_PREFIX)) dates.push(key.slice(DAILY_KEY_PREFIX.length));
-        }
-        const expired = expiredDays(dates, this.now());
-        for (const date of expired) storage.removeItem(dailyKey(date));
-        return expired.length;
-      },
-      storageContext(bookText.storage.cleanupOperation, ErrorLevel.INFO, { retentionDays: RETENTION_DAYS }),
-      0,
-    );
-    return result.data ?? 0;
+  private noteSaved(date: string): void {
+    this.failedDates.delete(date);
+    if (this.failedDates.size === 0 && this.state.saveFailed) this.setState({ saveFailed: false, saveFailureCause: null });
+  }
+
+  /** A backend that may recover by itself gets another try after a while, change or not. */
+  private scheduleRetry(): void {
+    const delay = this.backend.retryDelayMs;
+    if (this.failedDates.size === 0 || delay === null || this.retryTimer !== undefined || !this.running) return;
+    this.retryTimer = setTimeout(() => {
+      this.retryTimer = undefined;
+      this.queueFlush();
+    }, delay);
   }
 }

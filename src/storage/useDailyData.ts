@@ -1,6 +1,9 @@
 import { useEffect, useState, useSyncExternalStore } from 'react';
+import { hasShellMarker } from '../services/bridge';
 import { DailyStore } from './dailyStore';
 import type { DailyStoreOptions, DailyStoreState } from './dailyStore';
+import { dayStoreApi } from './dayStoreApi';
+import { ShellDayBackend } from './shellBackend';
 
 export interface DailyDataHook extends DailyStoreState {
   updateBets: DailyStore['updateBets'];
@@ -8,11 +11,18 @@ export interface DailyDataHook extends DailyStoreState {
   clearTodayData: DailyStore['clearTodayData'];
   getHistoryData: DailyStore['getHistoryData'];
   dismissDamagedDay: DailyStore['dismissDamagedDay'];
+  dismissMovedAside: DailyStore['dismissMovedAside'];
 }
 
-/** The day's store: started when mounted, its date check stopped when unmounted. */
+/** Inside the shell the days live in its day store; in a plain browser, in local storage. */
+function defaultBackend(options: DailyStoreOptions | undefined): DailyStoreOptions['backend'] {
+  if (options?.backend || !hasShellMarker()) return options?.backend;
+  return new ShellDayBackend(dayStoreApi(), () => globalThis.localStorage, options?.now ?? (() => Date.now()));
+}
+
+/** The day's store: started when mounted, its timers stopped when unmounted. */
 export function useDailyData(options?: DailyStoreOptions): DailyDataHook {
-  const [store] = useState(() => new DailyStore(options));
+  const [store] = useState(() => new DailyStore({ ...options, backend: defaultBackend(options) }));
   useEffect(() => {
     store.start();
     return store.stop;
@@ -25,5 +35,6 @@ export function useDailyData(options?: DailyStoreOptions): DailyDataHook {
     clearTodayData: store.clearTodayData,
     getHistoryData: store.getHistoryData,
     dismissDamagedDay: store.dismissDamagedDay,
+    dismissMovedAside: store.dismissMovedAside,
   };
 }

@@ -21,6 +21,7 @@ export const bookText = {
     saveOperation: '保存每日数据',
     cleanupOperation: '清理旧数据',
     incompleteRecord: '每日数据无法完整读取，写入前将另存原文',
+    shortRead: '本地数据库读出的投注少于记录的条数',
   },
   export: {
     operation: 'Excel文件导出',

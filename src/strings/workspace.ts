@@ -78,8 +78,12 @@ export const workspaceText = {
   dayNotices: {
     damagedPrefix: '⚠️ 今日记录中有无法读取的内容，已保留副本（',
     damagedSuffix: ' 条未读入）',
-    damagedDismiss: '关闭提示',
+    dismiss: '关闭提示',
+    movedAsidePrefix: '⚠️ 本地数据库文件已损坏，已原样移至 ',
+    movedAsideSuffix: '，并已新建数据库；旧文件中的数据未读入',
+    loading: '正在读取今日数据…',
     unsaved: '⚠️ 未保存：本地保存失败，请尽快导出Excel',
+    unsavedCausePrefix: '原因：',
   },
   threshold: {
     label: '高额提醒',

@@ -1,4 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
+import { fakeShellCalls, fakeShellDays, steerFakeShell } from '../fake-shell/playwright';
 import { confirmBets, openPage, toasts } from './support';
 import { DAY_KEY, storedBet, storedDay } from './support/day';
 
@@ -105,5 +106,81 @@ test.describe('a clock jump', () => {
     await expect(page.getByTestId('saved-amount-5')).toHaveText(/¥1000$/);
     await page.reload();
     await expect(total(page)).toHaveText('￥1,400');
+  });
+});
+
+test.describe('inside the shell', () => {
+  const TODAY = '2026-03-14';
+  const inStore = (bets: ReturnType<typeof storedBet>[]) => ({ createdAt: 1, updatedAt: 2, odds: 48, bets, adjustmentRecords: [] });
+  const saves = async (page: Page) => (await fakeShellCalls(page, 'day_store_save')).map((call) => call.args);
+
+  test('the day comes from the shell\'s store and a confirm is written as an append of its bets', async ({ page }) => {
+    await openPage(page, { shell: { dayStore: { days: { [TODAY]: inStore([storedBet(5, 100), storedBet(6, 50)]) } } } });
+    await expect(total(page)).toHaveText('￥150');
+    await expect(page.getByTestId('saved-amount-5')).toHaveText(/¥100$/);
+    // Reading the day wrote nothing.
+    expect(await saves(page)).toEqual([]);
+
+    await confirmBets(page, '08/10\n09/20');
+    await expect(total(page)).toHaveText('￥180');
+    await expect.poll(() => saves(page)).toHaveLength(1);
+    const [save] = await saves(page);
+    expect(save).toMatchObject({ date: TODAY, bets: { from: 2 }, adjustments: { from: 0, items: [] } });
+    expect((save?.bets as { items: { number: number; amount: number }[] }).items.map((b) => [b.number, b.amount])).toEqual([[8, 10], [9, 20]]);
+    expect((await fakeShellDays(page)).days[TODAY]?.bets).toHaveLength(4);
+  });
+
+  test('while the day is read the workspace is inert and says so', async ({ page }) => {
+    await openPage(page, {
+      shell: { dayStore: { days: { [TODAY]: inStore([storedBet(5, 100)]) } }, delays: { day_store_load: 2000 } },
+      pausedClock: true,
+    });
+    const workspace = page.locator('[aria-busy]');
+    await expect(page.getByTestId('day-loading')).toHaveText('正在读取今日数据…');
+    await expect(workspace).toHaveAttribute('inert', '');
+    await page.clock.runFor(2000);
+    await expect(total(page)).toHaveText('￥100');
+    await expect(page.getByTestId('day-loading')).toHaveCount(0);
+    await expect(workspace).not.toHaveAttribute('inert');
+  });
+
+  test('a day still in local storage is moved into the store and shown', async ({ page }) => {
+    const yesterday = JSON.stringify({ ...JSON.parse(storedDay([storedBet(3, 30)])), date: '2026-03-13' });
+    await openPage(page, {
+      shell: {},
+      storage: { [DAY_KEY]: storedDay([storedBet(5, 100), storedBet(6, 50)]), 'lottery_daily_data_2026-03-13': yesterday },
+    });
+    await expect(total(page)).toHaveText('￥150');
+    await expect.poll(async () => Object.keys((await fakeShellDays(page)).days).sort()).toEqual(['2026-03-13', TODAY]);
+    const days = (await fakeShellDays(page)).days;
+    expect(days[TODAY]?.bets).toEqual(JSON.parse(storedDay([storedBet(5, 100), storedBet(6, 50)])).bets);
+    expect(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('lottery_daily_data_')))).toEqual([]);
+  });
+
+  test('a store file moved aside at start is told with its path until the notice is closed', async ({ page }) => {
+    const path = '/home/user/.local/share/zembrola/days.damaged-20260314-095900.sqlite3';
+    await openPage(page, { shell: { dayStore: { movedAside: path } } });
+    const movedNotice = page.getByRole('region', { name: '数据录入' }).getByTestId('moved-aside-notice');
+    await expect(movedNotice).toHaveText(`⚠️ 本地数据库文件已损坏，已原样移至 ${path}，并已新建数据库；旧文件中的数据未读入`);
+    await page.clock.runFor(10_000);
+    await expect(movedNotice).toBeVisible();
+    await movedNotice.getByRole('button', { name: '关闭提示' }).click();
+    await expect(movedNotice).toHaveCount(0);
+  });
+
+  test('a failed write is marked with the shell\'s words until a later one is acknowledged; nothing is lost', async ({ page }) => {
+    await openPage(page, { shell: {}, pausedClock: true });
+    await expect.poll(() => saves(page)).toHaveLength(1);
+    await steerFakeShell(page, { op: 'setFailure', cmd: 'day_store_save', text: '本地数据库错误: 磁盘已满' });
+    await confirmBets(page, '11/600');
+    await expect(mark(page)).toHaveText('⚠️ 未保存：本地保存失败，请尽快导出Excel原因：本地数据库错误: 磁盘已满');
+    await expect(toasts(page).filter({ hasText: '本地数据库错误: 磁盘已满' })).toHaveCount(1);
+    await confirmBets(page, '12/500');
+    await expect(mark(page)).toBeVisible();
+
+    await steerFakeShell(page, { op: 'clearAnswer', cmd: 'day_store_save' });
+    await confirmBets(page, '13/10');
+    await expect(mark(page)).toHaveCount(0);
+    expect((await fakeShellDays(page)).days[TODAY]?.bets.map((b) => (b as { number: number }).number)).toEqual([11, 12, 13]);
   });
 });

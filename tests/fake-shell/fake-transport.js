@@ -59,6 +59,9 @@
     nextRid: 1,
   };
 
+  // Needs fake-day-store.js to have run first (sources.ts joins the two).
+  const dayStore = window.__ZEMBROLA_FAKE_DAY_STORE__(contract, config.dayStore);
+
   const calls = [];
   const files = {}; // path -> base64 of the bytes written
   let deliverHandlers = [];
@@ -142,6 +145,7 @@
           return null; // shell open and the like: nothing to answer
       }
     }
+    if (dayStore.handles(cmd)) return dayStore.handle(cmd, args);
     const command = contract.commands[cmd];
     if (!command) throw { fail: rejections.notFound(cmd) };
     command.args.forEach(function (key) {
@@ -246,6 +250,7 @@
     setDownloadEvents: function (events, order) { state.downloadEvents = events; state.downloadOrder = order || null; },
     setAppVersion: function (v) { state.appVersion = v; },
     deliver: function (message) { push(message); },
+    daySnapshot: function () { return dayStore.snapshot(); },
     releaseConnection: function () { if (connectHold) { const go = connectHold; connectHold = null; go(); } },
     reset: function () { calls.length = 0; Object.keys(files).forEach(function (k) { delete files[k]; }); },
   };

@@ -2,7 +2,7 @@
 // before the page's own, and reads or steers the fake from the test.
 import type { Page } from '@playwright/test';
 import { contract, fakeTransportSource, markerRemovalSource, shimSources } from './sources';
-import type { FakeShellCall, FakeShellOptions, FakeUpdateMetadata, UpdateDownloadEventLike } from './types';
+import type { FakeDaySnapshot, FakeShellCall, FakeShellOptions, FakeUpdateMetadata, UpdateDownloadEventLike } from './types';
 
 /** Options must be plain JSON here (answers cannot be functions in the page). */
 export async function injectFakeShell(page: Page, options: FakeShellOptions = {}): Promise<void> {
@@ -31,6 +31,13 @@ export async function fakeShellFile(page: Page, path: string): Promise<Buffer | 
     path,
   );
   return b64 === undefined ? undefined : Buffer.from(b64, 'base64');
+}
+
+/** Everything the fake day store holds now. */
+export async function fakeShellDays(page: Page): Promise<FakeDaySnapshot> {
+  return page.evaluate(() =>
+    (window as unknown as { __ZEMBROLA_FAKE_SHELL__: { daySnapshot(): FakeDaySnapshot } }).__ZEMBROLA_FAKE_SHELL__.daySnapshot(),
+  );
 }
 
 type Steer =
@@ -64,4 +71,4 @@ export async function steerFakeShell(page: Page, step: Steer): Promise<void> {
   }, step);
 }
 
-export type { FakeShellCall, FakeShellOptions, FakeUpdateMetadata, UpdateDownloadEventLike } from './types';
+export type { FakeDaySnapshot, FakeShellCall, FakeShellOptions, FakeUpdateMetadata, UpdateDownloadEventLike } from './types';

@@ -17,8 +17,13 @@ function read(path: string): string {
 type Contract = typeof import('../../src/services/bridge-contract.json');
 const contract = JSON.parse(read(resolve(here, '../../src/services/bridge-contract.json'))) as Contract;
 
+/** The fake day store, then the fake transport that answers its commands with it. */
 export function fakeTransportSource(): string {
-  return read(resolve(here, 'fake-transport.js'));
+  return [fakeDayStoreSource(), read(resolve(here, 'fake-transport.js'))].join('\n;\n');
+}
+
+export function fakeDayStoreSource(): string {
+  return read(resolve(here, 'fake-day-store.js'));
 }
 
 export function shimSources(): string[] {

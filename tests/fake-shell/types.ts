@@ -27,7 +27,40 @@ export interface FakeUpdateMetadata {
 /** An answer: a JSON value, or (jsdom only) a function of the call giving a value or a promise. */
 export type FakeAnswer = unknown | ((call: FakeShellCall) => unknown);
 
+/** A day as the fake day store holds it. */
+export interface FakeStoredDay {
+  createdAt: number;
+  updatedAt: number;
+  odds: number;
+  bets: unknown[];
+  adjustmentRecords: unknown[];
+}
+
+export interface FakeDaySeed {
+  /** Days stored before the page starts, by date. */
+  days?: Record<string, FakeStoredDay>;
+  /** Copies kept before the page starts, by key. */
+  copies?: Record<string, string>;
+  /** What day_store_open reports as moved aside (default null). */
+  movedAside?: string | null;
+}
+
+export interface FakeDaySnapshot {
+  days: Record<string, FakeStoredDay>;
+  copies: Record<string, string>;
+}
+
+/** The fake day store's own surface, as fake-day-store.js makes it. */
+export interface FakeDayStore {
+  handles(cmd: string): boolean;
+  /** Answers one call: a value, or throws { fail: text }. */
+  handle(cmd: string, args: unknown): unknown;
+  snapshot(): FakeDaySnapshot;
+}
+
 export interface FakeShellConfig {
+  /** What the fake day store holds at start. */
+  dayStore?: FakeDaySeed;
   /** Answers by wire name, taking the place of the built-in ones. */
   answers?: Record<string, FakeAnswer>;
   /** Failure texts by wire name: the call rejects with that text. */
@@ -88,6 +121,8 @@ export interface FakeShellControl {
   setUpdate(meta: FakeUpdateMetadata | null): void;
   setDownloadEvents(events: UpdateDownloadEventLike[], order?: number[]): void;
   setAppVersion(version: string): void;
+  /** Everything the fake day store holds. */
+  daySnapshot(): FakeDaySnapshot;
   /** Push a raw message into the shim's deliver signal. */
   deliver(message: unknown): void;
   releaseConnection(): void;

@@ -3,19 +3,19 @@ import { workspaceText } from '../../strings';
 
 const text = workspaceText.dayNotices;
 
-/** The day opened with entries it could not read; stays until the user closes it. */
-function DamagedDayNotice({ dropped, onDismiss }: { dropped: number; onDismiss: () => void }) {
+/** A notice about the day's record that stays until the user closes it. */
+function LastingNotice({ testId, message, onDismiss }: { testId: string; message: string; onDismiss: () => void }) {
   return (
     <div
       role="alert"
-      data-testid="damaged-day-notice"
+      data-testid={testId}
       className="flex items-start justify-between gap-2 rounded-md border border-orange-200 bg-orange-50 p-3 text-sm text-gray-800"
     >
-      <p>{text.damagedPrefix + dropped + text.damagedSuffix}</p>
+      <p className="min-w-0 break-all">{message}</p>
       <button
         type="button"
-        aria-label={text.damagedDismiss}
-        title={text.damagedDismiss}
+        aria-label={text.dismiss}
+        title={text.dismiss}
         onClick={onDismiss}
         className="shrink-0 rounded-sm text-gray-500 hover:text-gray-800 focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
       >
@@ -25,13 +25,38 @@ function DamagedDayNotice({ dropped, onDismiss }: { dropped: number; onDismiss: 
   );
 }
 
-/** Beside the day's total for as long as the day's last save failed. */
-function UnsavedMark() {
+/** The day opened with entries it could not read. */
+function DamagedDayNotice({ dropped, onDismiss }: { dropped: number; onDismiss: () => void }) {
+  return <LastingNotice testId="damaged-day-notice" message={text.damagedPrefix + dropped + text.damagedSuffix} onDismiss={onDismiss} />;
+}
+
+/** The store's file was damaged at start and has been moved aside to `path`. */
+function MovedAsideNotice({ path, onDismiss }: { path: string; onDismiss: () => void }) {
+  return <LastingNotice testId="moved-aside-notice" message={text.movedAsidePrefix + path + text.movedAsideSuffix} onDismiss={onDismiss} />;
+}
+
+/** While the day is being read, nothing in the workspace can change it. A read that is over at
+ * once (local storage, a small day) ends before the line shows: no flicker at every start. */
+function DayLoadingNotice() {
   return (
-    <p data-testid="unsaved-mark" className="text-sm font-medium text-red-600">
-      {text.unsaved}
+    <p
+      role="status"
+      data-testid="day-loading"
+      className="animate-fade-in text-sm text-gray-600 [animation-delay:300ms] [animation-fill-mode:backwards]"
+    >
+      {text.loading}
     </p>
   );
 }
 
-export { DamagedDayNotice, UnsavedMark };
+/** Beside the day's total for as long as the day's last save failed, with the store's words for why. */
+function UnsavedMark({ cause }: { cause: string | null }) {
+  return (
+    <div data-testid="unsaved-mark" className="text-sm font-medium text-red-600">
+      <p>{text.unsaved}</p>
+      {cause && <p className="break-all">{text.unsavedCausePrefix + cause}</p>}
+    </div>
+  );
+}
+
+export { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, UnsavedMark };

@@ -10,7 +10,7 @@ import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
 import { DEFAULT_ODDS, ODDS_STEPS, readOddsCommit, readOddsEdit, type OddsReading } from './oddsInput';
-import { DamagedDayNotice, UnsavedMark } from './DayNotices';
+import { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, UnsavedMark } from './DayNotices';
 
 interface InputSectionProps {
   onBetsUpdate: (bets: ParsedBet[]) => void;
@@ -30,9 +30,16 @@ interface InputSectionProps {
   onToggleAlertEnabled?: (enabled: boolean) => void;
   /** The day's last save failed: the total is not what is stored. */
   unsaved?: boolean;
+  /** The store's words for why the save failed, when it gave any. */
+  unsavedCause?: string | null;
   /** Entries of the opened day that could not be read, while its notice stands; null for none. */
   damagedEntries?: number | null;
   onDismissDamaged?: () => void;
+  /** Where a damaged store file was moved aside at start, while its notice stands; null for none. */
+  movedAside?: string | null;
+  onDismissMovedAside?: () => void;
+  /** The day is still being read. */
+  dayLoading?: boolean;
 }
 
 const text = workspaceText.input;
@@ -56,8 +63,12 @@ function InputSection({
   highAmountAlertEnabled = true,
   onToggleAlertEnabled,
   unsaved = false,
+  unsavedCause = null,
   damagedEntries = null,
   onDismissDamaged = () => {},
+  movedAside = null,
+  onDismissMovedAside = () => {},
+  dayLoading = false,
 }: InputSectionProps) {
   const [inputText, setInputText] = React.useState('');
   // The odds in force as the field knows them, and its own text: the text is never rewritten
@@ -152,6 +163,8 @@ function InputSection({
 
   return (
     <div className="space-y-6">
+      {dayLoading && <DayLoadingNotice />}
+      {movedAside !== null && <MovedAsideNotice path={movedAside} onDismiss={onDismissMovedAside} />}
       {damagedEntries !== null && <DamagedDayNotice dropped={damagedEntries} onDismiss={onDismissDamaged} />}
       <div className="space-y-4">
         <div className="space-y-2">
@@ -318,7 +331,7 @@ function InputSection({
             </div>
           </div>
         </div>
-        {unsaved && <UnsavedMark />}
+        {unsaved && <UnsavedMark cause={unsavedCause} />}
       </div>
     </div>
   );

@@ -1,0 +1,69 @@
+// The days in the web view's local storage, one JSON text per day under its own key. Every
+// access is guarded: merely touching storage can throw, and no failure may reach the page.
+import { ErrorHandler, ErrorLevel } from '../services';
+import { bookText } from '../strings/book';
+import { DAILY_KEY_PREFIX, RETENTION_DAYS, dailyKey, entriesOfUnreadable, readDailyData } from './dailyData';
+import type { DayBackend, DayWrite, LoadedDay, WriteOutcome } from './dayBackend';
+import { storageContext } from './storageContext';
+
+export class LocalDayBackend implements DayBackend {
+  readonly retryDelayMs = null;
+
+  constructor(
+    private readonly storage: () => Storage,
+    private readonly now: () => number,
+  ) {}
+
+  open(): { movedAside: null } {
+    return { movedAside: null };
+  }
+
+  /** A value that is no record counts as absent, its text kept for a copy. */
+  load(date: string): LoadedDay {
+    const context = storageContext(bookText.storage.loadOperation, ErrorLevel.ERROR, { date });
+    const raw = ErrorHandler.safeSync(() => this.storage().getItem(dailyKey(date)), context, null);
+    if (!raw.success || raw.data === null || raw.data === undefined) return { kind: 'absent', dropped: 0, raw: null };
+    const text = raw.data;
+    const parsed = ErrorHandler.safeSync<unknown>(() => JSON.parse(text), context, undefined);
+    const read = parsed.success ? readDailyData(parsed.data, date, this.now()) : null;
+    if (!read) return { kind: 'absent', dropped: entriesOfUnreadable(parsed.data), raw: text };
+    // Every write here is whole, so what the store holds needs no closer account.
+    const stored = { bets: read.record.bets, adjustments: read.record.adjustmentRecords };
+    return { kind: 'record', record: read.record, stored, dropped: read.dropped, raw: text };
+  }
+
+  /** Writes the whole record; the copy asked for comes first, and without it nothing is written. */
+  write({ record, copyFirst }: DayWrite): WriteOutcome {
+    const context = storageContext(bookText.storage.saveOperation, ErrorLevel.ERROR, {
+      date: record.date,
+      betsCount: record.bets.length,
+    });
+    const copied =
+      copyFirst !== null &&
+      ErrorHandler.safeSync(() => this.storage().setItem(copyFirst.key, copyFirst.text), context, undefined).success;
+    if (copyFirst !== null && !copied) return { saved: false, copied, cause: null };
+    const saved = ErrorHandler.safeSync(
+      () => this.storage().setItem(dailyKey(record.date), JSON.stringify(record)),
+      context,
+      undefined,
+    ).success;
+    return { saved, copied, cause: null };
+  }
+
+  /** Walks the keys once; keys of other prefixes are never touched. */
+  sweep(select: (dates: string[]) => string[]): void {
+    ErrorHandler.safeSync(
+      () => {
+        const storage = this.storage();
+        const dates: string[] = [];
+        for (let i = 0; i < storage.length; i++) {
+          const key = storage.key(i);
+          if (key !== null && key.startsWith(DAILY_KEY_PREFIX)) dates.push(key.slice(DAILY_KEY_PREFIX.length));
+        }
+        for (const date of select(dates)) storage.removeItem(dailyKey(date));
+      },
+      storageContext(bookText.storage.cleanupOperation, ErrorLevel.INFO, { retentionDays: RETENTION_DAYS }),
+      undefined,
+    );
+  }
+}

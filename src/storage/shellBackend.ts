@@ -1,0 +1,123 @@
+// The days in the shell's day store, reached through the bridge. The store is opened, and what
+// local storage still holds moved in, before the first use; until that has succeeded every use
+// tries it again. A save sends only what changed; a failure answers with the shell's own text.
+import { ErrorHandler, ErrorLevel } from '../services';
+import { bookText } from '../strings/book';
+import type { ParsedBet } from '../types';
+import { RETENTION_DAYS, readDailyData } from './dailyData';
+import type { ReadDay } from './dailyData';
+import type { DayBackend, DayWrite, LoadedDay, WriteOutcome } from './dayBackend';
+import { BETS_PAGE, toDaySave } from './dayStoreApi';
+import type { DayStoreApi } from './dayStoreApi';
+import { moveIn } from './moveIn';
+import { storageContext } from './storageContext';
+
+/** How long after a failed write the store tries again by itself. */
+export const RETRY_DELAY_MS = 5_000;
+
+export class ShellDayBackend implements DayBackend {
+  readonly retryDelayMs = RETRY_DELAY_MS;
+  private ready: Promise<void> | null = null;
+  private movedAside: string | null = null;
+  /** Entries of moved-in days that could not be read; their text is kept as a copy already. */
+  private readonly unreadByMove = new Map<string, number>();
+
+  constructor(
+    private readonly api: DayStoreApi,
+    private readonly storage: () => Storage,
+    private readonly now: () => number,
+  ) {}
+
+  async open(): Promise<{ movedAside: string | null }> {
+    try {
+      await this.connect();
+    } catch {
+      // the loads that follow try again and tell the failure
+    }
+    return { movedAside: this.movedAside };
+  }
+
+  async load(date: string): Promise<LoadedDay> {
+    const context = storageContext(bookText.storage.loadOperation, ErrorLevel.ERROR, { date });
+    const result = await ErrorHandler.safeAsync(() => this.read(date), context);
+    return result.success && result.data ? result.data : { kind: 'failed', cause: result.error ?? null };
+  }
+
+  async write(write: DayWrite): Promise<WriteOutcome> {
+    const { record, copyFirst } = write;
+    const context = storageContext(bookText.storage.saveOperation, ErrorLevel.ERROR, {
+      date: record.date,
+      betsCount: record.bets.length,
+    });
+    let copied = false;
+    const result = await ErrorHandler.safeAsync(async () => {
+      await this.connect();
+      if (copyFirst) {
+        await this.api.keepCopy(copyFirst.key, copyFirst.text);
+        copied = true;
+      }
+      return this.api.save(toDaySave(write));
+    }, context);
+    // Counts other than the record's mean the store does not hold what the page thinks it sent.
+    const counts = result.data;
+    const saved =
+      result.success &&
+      counts?.betCount === record.bets.length &&
+      counts.adjustmentCount === record.adjustmentRecords.length;
+    return { saved, copied, cause: result.success ? null : (result.error ?? null) };
+  }
+
+  async sweep(select: (dates: string[]) => string[]): Promise<void> {
+    const context = storageContext(bookText.storage.cleanupOperation, ErrorLevel.INFO, { retentionDays: RETENTION_DAYS });
+    await ErrorHandler.safeAsync(async () => {
+      await this.connect();
+      const expired = select((await this.api.open()).dates);
+      if (expired.length > 0) await this.api.remove(expired);
+    }, context);
+  }
+
+  /** Opens the store and moves local storage in; shared by concurrent uses, tried again after a failure. */
+  private connect(): Promise<void> {
+    if (!this.ready) {
+      const ready = (async () => {
+        const opened = await this.api.open();
+        this.movedAside ??= opened.movedAside;
+        const unread = await moveIn(this.api, this.storage, opened.dates, this.now());
+        for (const [date, dropped] of unread) this.unreadByMove.set(date, dropped);
+      })();
+      this.ready = ready;
+      ready.catch(() => {
+        if (this.ready === ready) this.ready = null;
+      });
+    }
+    return this.ready;
+  }
+
+  private async read(date: string): Promise<LoadedDay> {
+    await this.connect();
+    const unreadByMove = this.unreadByMove.get(date) ?? 0;
+    const row = await this.api.load(date);
+    if (row === null) return { kind: 'absent', dropped: unreadByMove, raw: null };
+    const { createdAt, updatedAt, odds, adjustmentRecords } = row;
+    const bets = await this.readBets(date, row.betCount);
+    const value = { date, bets, odds, adjustmentRecords, createdAt, updatedAt };
+    // A date and a list of bets: always a record. The shell checks what it stores, so nothing
+    // should drop; if anything does, its text is kept before the day is written again.
+    const read = readDailyData(value, date, this.now()) as ReadDay;
+    const raw = read.dropped > 0 ? JSON.stringify(value) : null;
+    const stored = { bets, adjustments: adjustmentRecords };
+    return { kind: 'record', record: read.record, stored, dropped: read.dropped + unreadByMove, raw };
+  }
+
+  /** All the day's bets, page by page; a short answer fails the read rather than hide bets. */
+  private async readBets(date: string, count: number): Promise<ParsedBet[]> {
+    const bets: ParsedBet[] = [];
+    while (bets.length < count) {
+      const page = await this.api.bets(date, bets.length, Math.min(BETS_PAGE, count - bets.length));
+      if (page.length === 0) break;
+      for (const bet of page) bets.push(bet);
+    }
+    if (bets.length !== count) throw new Error(bookText.storage.shortRead);
+    return bets;
+  }
+}
