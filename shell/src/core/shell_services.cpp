@@ -1,7 +1,6 @@
 #include "core/shell_services.h"
 
 #include <optional>
-#include <regex>
 
 #include "core/app_handle.h"
 #include "core/contract.h"
@@ -69,9 +68,18 @@ CommandResult writeFile(CommandContext& c) {
 
 }  // namespace
 
-bool shellOpenAllowed(const std::string& address) {
-  static const std::regex pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)", std::regex::ECMAScript);
-  return std::regex_search(address, pattern);
+bool shellOpenAllowed(std::string_view address) {
+  // The pattern has no end anchor, so it is decided by its first characters: a scheme prefix, one
+  // word character, and one more character that is not a line end (ECMAScript's "." over bytes).
+  const auto isWord = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"}) {
+    if (address.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view rest = address.substr(prefix.size());
+    return rest.size() >= 2 && isWord(rest[0]) && rest[1] != '\n' && rest[1] != '\r';
+  }
+  return false;
 }
 
 ServiceFn framedService(CommandFn fn) {

@@ -38,7 +38,9 @@ void handleServiceCall(const AccessAuthority& access, const ServiceTable& servic
 // the application's version and name and the clipboard's text.
 void registerShellServices(ServiceTable& services);
 
-// The address test of the shell's open: "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+".
-bool shellOpenAllowed(const std::string& address);
+// The address test of the shell's open, the same yes or no as the regular expression
+// "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+" (ECMAScript, over the address's bytes), in
+// constant time whatever the address's length.
+bool shellOpenAllowed(std::string_view address);
 
 }  // namespace zembrola
