@@ -106,9 +106,12 @@ void registerNativeCommandsWith(CommandTable& table, ServiceTable& services, Nat
   });
 
   auto service = std::make_shared<updater::UpdaterService>();
-  services.set(serviceWire("updaterCheck"), framedService([deps, service](CommandContext& c) {
-                 return fromOutcome(service->check(factoryFor(deps, c.request.app)));
-               }));
+  services.set(serviceWire("updaterCheck"), [deps, service](const CommandRequest& r) {
+    service->checkOrJoin(factoryFor(deps, r.app), [responder = r.responder, name = r.name](const Outcome<Json>& outcome) {
+      if (responder)
+        responder->respond(name, outcome ? CommandReply::success(outcome.value()) : CommandReply::failure(outcome.error()));
+    });
+  });
   services.set(serviceWire("updaterDownloadAndInstall"), framedService([service](CommandContext& c) {
                  const std::string onEvent = c.args.text("onEvent");
                  const Json rid = c.args.value("rid");
