@@ -97,13 +97,16 @@ void handleServiceCall(const AccessAuthority& access, const ServiceTable& servic
     reply(request, CommandReply::failure(rejectionText("notBuilt", {{"name", request.name}})));
     return;
   }
-  runtime.spawn([fn = *fn, request = std::move(request)]() {
-    try {
-      fn(request);
-    } catch (const std::exception& e) {
-      reply(request, CommandReply::failure(e.what()));  // the responder keeps only the first reply
-    }
-  });
+  const TaskLane lane = services.lane(request.name);
+  runtime.spawn(
+      [fn = *fn, request = std::move(request)]() {
+        try {
+          fn(request);
+        } catch (const std::exception& e) {
+          reply(request, CommandReply::failure(e.what()));  // the responder keeps only the first reply
+        }
+      },
+      lane);
 }
 
 void registerShellServices(ServiceTable& s) {
@@ -113,7 +116,8 @@ void registerShellServices(ServiceTable& s) {
           if (!chosen) return CommandResult::success(nullptr);
           c.app.fileScope().allow(*chosen);  // granted before the page learns the path
           return CommandResult::success(*chosen);
-        }));
+        }),
+        TaskLane::UserWait);
   s.set(serviceWire("dialogMessage"), [](const CommandRequest& r) {
     const auto text = readMessage(r);
     if (!text) return;
@@ -138,7 +142,8 @@ void registerShellServices(ServiceTable& s) {
           if (!shellOpenAllowed(path)) return CommandResult::failure(texts::kShellOpenRefused + path);
           if (auto failed = c.app.opener().open(path)) return CommandResult::failure(*failed);
           return CommandResult::success(nullptr);
-        }));
+        }),
+        TaskLane::SystemWait);
   s.set(serviceWire("appVersion"), framedService([](CommandContext& c) {
           return CommandResult::success(c.app.metadata().version);
         }));
