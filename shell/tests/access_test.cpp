@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <regex>
 
 #include "core/access.h"
 #include "core/shell_services.h"
@@ -167,17 +169,51 @@ TEST(ServiceCalls, MessageAndConfirm) {
   EXPECT_EQ(s.app->dialogsFake.messages, (std::vector<std::string>{"<b>1</b>", "sure?"}));
 }
 
+const std::pair<std::string, bool> kOpenExamples[] = {
+    {"https://example.com/x", true}, {"http://a.b", true},     {"mailto:me@example.com", true},
+    {"tel:12345", true},             {"https://", false},      {"https://a", false},
+    {"file:///etc/passwd", false},   {"/usr/bin/x", false},    {"javascript:alert(1)", false},
+    {"HTTPS://a.b", false},          {" https://a.b", false}};
+
 class ShellOpen : public ::testing::TestWithParam<std::pair<std::string, bool>> {};
 TEST_P(ShellOpen, OnlyWebMailAndPhoneAddresses) {
   EXPECT_EQ(shellOpenAllowed(GetParam().first), GetParam().second) << GetParam().first;
 }
-INSTANTIATE_TEST_SUITE_P(Addresses, ShellOpen,
-                         ::testing::Values(std::pair{"https://example.com/x", true}, std::pair{"http://a.b", true},
-                                           std::pair{"mailto:me@example.com", true}, std::pair{"tel:12345", true},
-                                           std::pair{"https://", false}, std::pair{"https://a", false},
-                                           std::pair{"file:///etc/passwd", false}, std::pair{"/usr/bin/x", false},
-                                           std::pair{"javascript:alert(1)", false}, std::pair{"HTTPS://a.b", false},
-                                           std::pair{" https://a.b", false}));
+INSTANTIATE_TEST_SUITE_P(Addresses, ShellOpen, ::testing::ValuesIn(kOpenExamples));
+
+// The address test against the regular expression it replaces. The expression's recursive matcher
+// overflows the stack on long inputs, so it is run on at most the first kWholeUpTo bytes: the
+// pattern has no end anchor and its shortest match is the prefix plus two characters (ten bytes at
+// most), so a match of the whole address exists exactly when one of that prefix does.
+bool byTheExpression(const std::string& address) {
+  static const std::regex pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)", std::regex::ECMAScript);
+  constexpr std::size_t kWholeUpTo = 2000;
+  return std::regex_search(address.substr(0, kWholeUpTo), pattern);
+}
+
+TEST(ShellOpenAddress, AnswersAsTheExpressionOnTheExamplesAndGeneratedAddresses) {
+  for (const auto& [address, expected] : kOpenExamples) ASSERT_EQ(byTheExpression(address), expected) << address;
+
+  // Starts near each scheme, then bytes where the answer turns: word characters, line ends (the
+  // bytes of U+2028 and U+2029 are not line ends to a byte-wise "."), NUL, spaces, punctuation.
+  const std::vector<std::string> starts = {"",        "mailto:", "mailto",  "Mailto:", "tel:",   "tel",
+                                           "tel:/",   "http://", "https://", "http:/",  "https:", "httpss://",
+                                           "HTTP://", " tel:",   "ftp://",  "https://https://"};
+  const std::vector<std::string> pieces = {"a", "Z", "0", "_", "\n", "\r", std::string(1, '\0'), " ", ".", "/", "@",
+                                           "-", ":", "\t", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xC3\xA9", "\xFF"};
+  const std::vector<std::size_t> lengths = {0, 1, 2, 3, 5, 40, 30'000, 100'000};
+  std::mt19937 random(20260526);
+  for (int round = 0; round < 3000; ++round) {
+    std::string address = starts[random() % starts.size()];
+    // A few pieces one at a time, then a tail of one piece repeated up to the length.
+    for (std::size_t n = random() % 7; n > 0; --n) address += pieces[random() % pieces.size()];
+    const std::size_t length = lengths[random() % lengths.size()];
+    const std::string tail = pieces[random() % pieces.size()];
+    while (address.size() < length) address += tail;
+    ASSERT_EQ(shellOpenAllowed(address), byTheExpression(address))
+        << "round " << round << ", " << address.size() << " bytes, starting " << ::testing::PrintToString(address.substr(0, 24));
+  }
+}
 
 TEST(ServiceCalls, ShellOpenHandsTheAddressToTheOpenerOnce) {
   ServiceCall s;

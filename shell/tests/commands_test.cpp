@@ -7,6 +7,7 @@
 
 #include "commands/install_update.h"
 #include "commands/register.h"
+#include "core/access.h"
 #include "core/dispatcher.h"
 #include "core/oserror.h"
 #include "core/shell_services.h"
@@ -61,6 +62,41 @@ struct Fixture {
   }
   CommandReply call(const std::string& name, const Json& args) { return call(name, CommandBody::fromJson(args)); }
 };
+
+// Calls that wait on the user or the system run on workers of their own, so that however many of
+// them wait, the quick calls are still answered.
+class Lanes : public ::testing::TestWithParam<std::pair<const char*, TaskLane>> {};
+
+TEST_P(Lanes, EachCallRunsOnTheWorkersOfItsKindOfWait) {
+  Fixture f;
+  registerBuiltinCommands(f.table);
+  registerShellServices(f.services);
+  struct Recorder final : TaskRunner {
+    std::vector<TaskLane> lanes;
+    void spawn(std::function<void()>, TaskLane lane) override { lanes.push_back(lane); }
+  } runtime;
+  const std::string name = GetParam().first;
+  CommandRequest request = testing::makeRequest(name, CommandBody::fromJson(Json::object()), f.app,
+                                                std::make_shared<RecordingResponder>());
+  if (name.rfind("plugin:", 0) == 0)
+    handleServiceCall(AccessAuthority::resolve(mainCapability()), f.services, runtime, std::move(request),
+                      CallOrigin{"main", "main", true});
+  else
+    ASSERT_TRUE(invoke_handler(f.table, runtime, std::move(request)));
+  EXPECT_EQ(runtime.lanes, std::vector<TaskLane>{GetParam().second}) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, Lanes,
+    ::testing::Values(std::pair{"get_app_version", TaskLane::Quick}, std::pair{"write_file", TaskLane::Quick},
+                      std::pair{"plugin:clipboard-manager|write_text", TaskLane::Quick},
+                      std::pair{"plugin:dialog|message", TaskLane::Quick},
+                      std::pair{"show_save_dialog", TaskLane::UserWait}, std::pair{"plugin:dialog|save", TaskLane::UserWait},
+                      std::pair{"download_file", TaskLane::SystemWait}, std::pair{"install_update", TaskLane::SystemWait},
+                      std::pair{"open_folder", TaskLane::SystemWait}, std::pair{"open_external_link", TaskLane::SystemWait},
+                      std::pair{"plugin:shell|open", TaskLane::SystemWait},
+                      std::pair{"plugin:updater|check", TaskLane::SystemWait},
+                      std::pair{"plugin:updater|download_and_install", TaskLane::SystemWait}));
 
 struct RejectionCase {
   const char* command;

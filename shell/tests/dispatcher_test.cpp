@@ -99,7 +99,7 @@ TEST(Dispatch, ConcurrentCallsEachGetTheirOwnReply) {
   std::vector<std::function<void()>> queued;
   struct Deferred : TaskRunner {
     std::vector<std::function<void()>>* q;
-    void spawn(std::function<void()> t) override { q->push_back(std::move(t)); }
+    void spawn(std::function<void()> t, TaskLane) override { q->push_back(std::move(t)); }
   } runtime;
   runtime.q = &queued;
   auto app = std::make_shared<FakeApp>();

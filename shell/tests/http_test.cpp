@@ -155,6 +155,38 @@ TEST_F(HttpClient, AStalledServerTimesOutBeforeOrAfterTheHead) {
   EXPECT_EQ(stops->text.rfind("request or response body error for url (", 0), 0u) << stops->text;
 }
 
+// Header lines that keep coming never stall the transfer; the head's own deadline ends it, over
+// plain HTTP and TLS alike. A redirect's body that trickles is held to the body's rate.
+TEST_F(HttpClient, AHeadOrARedirectThatOnlyTricklesEndsWithATimeout) {
+  // The head would end after 20 s, so a client that waits for it comes back with a success.
+  const Json routes = {{"/head", {{"headLineEveryMs", 200}, {"headLines", 100}}},
+                       {"/moved", {{"status", 302},
+                                   {"headers", {{"location", "/redirect/0"}}},
+                                   {"body", std::string(200, 'r')},
+                                   {"chunks", std::vector<int>(200, 1)},
+                                   {"chunkDelayMs", 150}}}};
+  plain->setRoutes(routes);
+  secure->setRoutes(routes);
+  http::Options options;
+  options.headSeconds = 2;  // far shorter than the stall time, which the lines keep away
+  options.rateWindowSeconds = 1;
+  options.minBytesPerWindow = 1000;
+  auto c = client(options);
+  for (LocalServer* server : {plain.get(), secure.get()}) {
+    http::Response response;
+    const auto head = get(*c, server->url("/head"), response);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->kind, http::ErrorKind::Request);
+    EXPECT_EQ(head->text, "error sending request for url (" + server->url("/head") +
+                              "): timeout: the response head was not complete 2 seconds after the request");
+  }
+  http::Response response;
+  const auto moved = get(*c, plain->url("/moved"), response);
+  ASSERT_TRUE(moved);
+  EXPECT_NE(moved->text.find("timeout: fewer than 1000 bytes arrived in 1 seconds"), std::string::npos) << moved->text;
+  EXPECT_EQ(response.body, "");
+}
+
 TEST_F(HttpClient, ASlowBodyThatKeepsComingIsNoStall) {
   plain->setRoutes({{"/slow", {{"body", "abcd"}, {"chunks", {1, 1, 1, 1}}, {"chunkDelayMs", 1500}}}});
   http::Options options;

@@ -1,7 +1,12 @@
 // The updater: settings, the manifest check, download, verification before installation, the
 // page's updater calls with their events, and the install_update command's lines.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "commands/install_update.h"
 #include "core/base64.h"
@@ -334,6 +339,100 @@ TEST_F(Updates, ServiceSendsANullLengthWhenNoneIsAnnounced) {
   std::vector<Json> events;
   ASSERT_TRUE(service.downloadAndInstall(meta["rid"], [&](const Json& e) { events.push_back(e); }).ok());
   EXPECT_EQ(events.at(0), (Json{{"event", "Started"}, {"data", {{"contentLength", nullptr}}}}));
+}
+
+// Only the latest check's offer stays, without its notes or manifest; an install under way keeps
+// its own offer while later checks replace the pending one.
+TEST_F(Updates, ServiceKeepsOnlyTheLatestOfferAndNotItsNotes) {
+  updater::UpdaterService service;
+  auto factory = [this]() -> Outcome<std::shared_ptr<updater::Updater>> { return make(); };
+  Json big = manifest("3.2.0", signatureOf(package));
+  big["notes"] = std::string(1 << 20, 'n');
+  http->responses[kFeed] = testing::json(big.dump());
+  http->responses[kPackageUrl] = FakeResponse{200, {}, {package}, {}};
+
+  const auto first = service.check(factory).value()["rid"];
+  const std::size_t inUse = mallinfo2().uordblks;
+  Json last;
+  for (int i = 0; i < 40; ++i) last = service.check(factory).value();
+  EXPECT_EQ(last["body"].get<std::string>().size(), std::size_t{1} << 20);  // the page still gets them
+  last = nullptr;
+  // Forty offers with 1 MiB of notes each, kept with their manifests, would hold 80 MiB.
+  EXPECT_LT(static_cast<double>(mallinfo2().uordblks), static_cast<double>(inUse) + (8 << 20));
+
+  EXPECT_EQ(service.downloadAndInstall(first, [](const Json&) {}).error(), "no pending update has this resource id");
+  const auto latest = service.check(factory).value()["rid"];
+  bool checkedDuringInstall = false;
+  auto done = service.downloadAndInstall(latest, [&](const Json& event) {
+    if (event["event"] != "Started") return;
+    checkedDuringInstall = service.check(factory).ok();
+  });
+  EXPECT_TRUE(done.ok()) << done.error();
+  EXPECT_TRUE(checkedDuringInstall);
+  EXPECT_EQ(installer->installed, std::vector<std::string>{package});
+}
+
+// An HTTP client that holds every request until it is let go.
+class HeldHttp final : public http::Client {
+ public:
+  explicit HeldHttp(std::shared_ptr<FakeHttp> inner) : m_inner(std::move(inner)) {}
+  std::optional<http::Error> get(const http::Request& request, const http::Handlers& handlers) override {
+    std::unique_lock lock(m_mutex);
+    ++m_arrived;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_released; });
+    lock.unlock();
+    return m_inner->get(request, handlers);
+  }
+  bool waitForArrivals(int count) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_arrived >= count; });
+  }
+  void release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+ private:
+  std::shared_ptr<FakeHttp> m_inner;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  int m_arrived = 0;
+  bool m_released = false;
+};
+
+TEST_F(Updates, ChecksWhileOneRunsJoinItAndHoldNoThread) {
+  offer("3.2.0", package);
+  auto held = std::make_shared<HeldHttp>(http);
+  updater::UpdaterService service;
+  auto factory = [&]() -> Outcome<std::shared_ptr<updater::Updater>> {
+    return updater::Updater::create(settings, *SemVer::parse("3.1.5"), held, installer, "linux-x86_64");
+  };
+  std::mutex answersMutex;
+  std::vector<Json> answers;
+  auto record = [&](const Outcome<Json>& outcome) {
+    std::lock_guard lock(answersMutex);
+    answers.push_back(outcome ? outcome.value() : Json(outcome.error()));
+  };
+  std::thread first([&] { service.checkOrJoin(factory, record); });
+  ASSERT_TRUE(held->waitForArrivals(1));
+  for (int i = 0; i < 15; ++i) service.checkOrJoin(factory, record);  // each returns at once, unanswered
+  {
+    std::lock_guard lock(answersMutex);
+    EXPECT_TRUE(answers.empty());
+  }
+  held->release();
+  first.join();
+  ASSERT_EQ(answers.size(), 16u);
+  for (const Json& answer : answers) EXPECT_EQ(answer, answers.front());
+  EXPECT_EQ(answers.front()["version"], "3.2.0");
+  EXPECT_EQ(http->requests.size(), 1u);  // one check made for all of them
+
+  // The next caller, after the answers, starts a check of its own.
+  service.checkOrJoin(factory, record);
+  EXPECT_EQ(answers.size(), 17u);
+  EXPECT_NE(answers.back()["rid"], answers.front()["rid"]);
 }
 
 // ---- install_update's lines --------------------------------------------------------------------

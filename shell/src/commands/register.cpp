@@ -82,33 +82,36 @@ void registerNativeCommandsWith(CommandTable& table, ServiceTable& services, Nat
     const std::string path = c.args.text("path");
     auto client = deps.makeHttpClient(false);
     return commands::downloadFile(*client, url, path);
-  });
+  }, TaskLane::SystemWait);
   table.set("show_save_dialog", [](CommandContext& c) {
     const Json options = c.args.value("options");
     return commands::showSaveDialog(c.app.dialogs(), options);
-  });
+  }, TaskLane::UserWait);
   table.set("open_folder", [](CommandContext& c) {
     const std::string path = c.args.text("path");
     if (auto failure = c.app.opener().open(path)) return CommandResult::failure(kOpenFolderPrefix + *failure);
     return CommandResult::success(nullptr);
-  });
+  }, TaskLane::SystemWait);
   table.set("open_external_link", [](CommandContext& c) {
     const std::string url = c.args.text("url");
     if (!commands::isOpenableLink(url)) return CommandResult::failure(std::string(kOpenLinkPrefix) + commands::kLinkRefusedText);
     if (auto failure = c.app.opener().open(url)) return CommandResult::failure(kOpenLinkPrefix + *failure);
     return CommandResult::success(nullptr);
-  });
+  }, TaskLane::SystemWait);
   table.set("install_update", [deps](CommandContext& c) {
     auto app = c.request.app;
     auto answer = commands::installUpdate(factoryFor(deps, app), *deps.lines, [app] { app->restart(); });
     // Only reached when a restart returned, which the program's restart never does.
     return answer ? *answer : CommandResult::success(nullptr);
-  });
+  }, TaskLane::SystemWait);
 
   auto service = std::make_shared<updater::UpdaterService>();
-  services.set(serviceWire("updaterCheck"), framedService([deps, service](CommandContext& c) {
-                 return fromOutcome(service->check(factoryFor(deps, c.request.app)));
-               }));
+  services.set(serviceWire("updaterCheck"), [deps, service](const CommandRequest& r) {
+    service->checkOrJoin(factoryFor(deps, r.app), [responder = r.responder, name = r.name](const Outcome<Json>& outcome) {
+      if (responder)
+        responder->respond(name, outcome ? CommandReply::success(outcome.value()) : CommandReply::failure(outcome.error()));
+    });
+  }, TaskLane::SystemWait);
   services.set(serviceWire("updaterDownloadAndInstall"), framedService([service](CommandContext& c) {
                  const std::string onEvent = c.args.text("onEvent");
                  const Json rid = c.args.value("rid");
@@ -121,7 +124,8 @@ void registerNativeCommandsWith(CommandTable& table, ServiceTable& services, Nat
                  auto outcome = service->downloadAndInstall(rid, emit);
                  if (channel && sender) sender->end(*channel, index);
                  return fromOutcome(std::move(outcome));
-               }));
+               }),
+               TaskLane::SystemWait);
 }
 
 }  // namespace zembrola

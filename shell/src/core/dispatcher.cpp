@@ -27,10 +27,16 @@ CommandTable::CommandTable() {
   for (size_t i = 0; i < kNames.size(); ++i) fns_[i] = notBuilt(kNames[i]);
 }
 
-void CommandTable::set(std::string_view name, CommandFn fn) {
+void CommandTable::set(std::string_view name, CommandFn fn, TaskLane lane) {
   const int i = indexOf(name);
   if (i < 0 || !fn) throw std::invalid_argument("not a native command: " + std::string(name));
   fns_[static_cast<size_t>(i)] = std::move(fn);
+  lanes_[static_cast<size_t>(i)] = lane;
+}
+
+TaskLane CommandTable::lane(std::string_view name) const {
+  const int i = indexOf(name);
+  return i < 0 ? TaskLane::Quick : lanes_[static_cast<size_t>(i)];
 }
 
 const CommandFn* CommandTable::find(std::string_view name) const {
@@ -73,7 +79,8 @@ void runCommandFrame(const CommandFn& fn, const CommandRequest& request) {
 bool invoke_handler(const CommandTable& table, TaskRunner& runtime, CommandRequest request) {
   const CommandFn* fn = table.find(request.name);
   if (!fn) return false;
-  runtime.spawn([fn = *fn, request = std::move(request)]() { runCommandFrame(fn, request); });
+  const TaskLane lane = table.lane(request.name);
+  runtime.spawn([fn = *fn, request = std::move(request)]() { runCommandFrame(fn, request); }, lane);
   return true;
 }
 

@@ -18,13 +18,17 @@ class CommandTable {
       "show_save_dialog", "open_external_link", "update_window_title"};
 
   CommandTable();
-  // Replaces the body of a known command; throws std::invalid_argument for any other name.
-  void set(std::string_view name, CommandFn fn);
+  // Replaces the body of a known command, and the lane its calls run in; throws
+  // std::invalid_argument for any other name.
+  void set(std::string_view name, CommandFn fn, TaskLane lane = TaskLane::Quick);
   // The command of exactly this name (byte for byte), or nullptr. Allocates nothing.
   const CommandFn* find(std::string_view name) const;
+  // The lane of a command's calls (Quick for a name that is no command).
+  TaskLane lane(std::string_view name) const;
 
  private:
   std::array<CommandFn, kNames.size()> fns_;
+  std::array<TaskLane, kNames.size()> lanes_{};
 };
 
 // The body of one command's task: reads the arguments through the command, does its work and hands

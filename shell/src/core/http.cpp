@@ -98,6 +98,10 @@ struct Hop {
   std::chrono::steady_clock::duration stallAfter{};
   std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
   bool stalled = false;
+  // The head's deadline, counted from the moment the request goes out on the connection.
+  std::chrono::steady_clock::duration headWithin{};
+  std::optional<std::chrono::steady_clock::time_point> requestSent;
+  bool headTooSlow = false;
   // The body's rate: the bytes of the current window, which starts with the head.
   std::chrono::steady_clock::duration rateWindow{};
   std::uint64_t minWindowBytes = 0;
@@ -113,7 +117,11 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     hop->stalled = true;
     return 1;
   }
-  if (hop->headDone && !hop->isRedirect && now - hop->windowStart >= hop->rateWindow) {
+  if (!hop->headDone && hop->requestSent && now - *hop->requestSent >= hop->headWithin) {
+    hop->headTooSlow = true;
+    return 1;
+  }
+  if (hop->headDone && now - hop->windowStart >= hop->rateWindow) {
     if (hop->windowBytes < hop->minWindowBytes) {
       hop->tooSlow = true;
       return 1;
@@ -122,6 +130,11 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     hop->windowBytes = 0;
   }
   return 0;
+}
+
+int onRequestReady(void* user, char*, char*, int, int) {
+  static_cast<Hop*>(user)->requestSent = std::chrono::steady_clock::now();
+  return CURL_PREREQFUNC_OK;
 }
 
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
@@ -169,9 +182,9 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* hop = static_cast<Hop*>(user);
   const size_t n = size * count;
   hop->lastByte = std::chrono::steady_clock::now();
+  hop->windowBytes += n;
   if (hop->isRedirect) return n;
   hop->received += n;
-  hop->windowBytes += n;
   if (hop->received > hop->maxBody) {
     hop->abort = Error{ErrorKind::Body, described("request or response body error", hop->url,
                                                   "the response body is larger than " + std::to_string(hop->maxBody) +
@@ -263,12 +276,15 @@ class CurlClient final : public Client {
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_options.connectTimeoutSeconds);
     hop.stallAfter = std::chrono::seconds(m_options.stallSeconds);
+    hop.headWithin = std::chrono::seconds(m_options.headSeconds);
     hop.rateWindow = std::chrono::seconds(m_options.rateWindowSeconds);
     hop.minWindowBytes = m_options.minBytesPerWindow;
     hop.lastByte = std::chrono::steady_clock::now();
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &hop);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, onRequestReady);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &hop);
     // Proxies come from our own table only; curl must not read the environment itself.
     curl_easy_setopt(curl, CURLOPT_PROXY, proxyAddress ? proxyAddress->c_str() : "");
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
@@ -289,6 +305,9 @@ class CurlClient final : public Client {
     }
     std::string cause = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
     if (hop.stalled) cause = "timeout: no data arrived for " + std::to_string(m_options.stallSeconds) + " seconds";
+    else if (hop.headTooSlow)
+      cause = "timeout: the response head was not complete " + std::to_string(m_options.headSeconds) +
+              " seconds after the request";
     else if (hop.tooSlow)
       cause = "timeout: fewer than " + std::to_string(m_options.minBytesPerWindow) + " bytes arrived in " +
               std::to_string(m_options.rateWindowSeconds) + " seconds";

@@ -55,6 +55,9 @@ class Client {
 struct Options {
   long connectTimeoutSeconds = 30;
   long stallSeconds = 60;                         // fail when no byte arrives for this long
+  // The response head must be complete this long after the request was sent: a server that
+  // trickles header lines never stalls, but must not hold the call for ever either.
+  long headSeconds = 60;
   // Once the body has begun, every window of this many seconds must bring at least this many
   // bytes: a server that trickles a byte now and then never stalls, but must not hold the call
   // (and the one update at a time) for ever.

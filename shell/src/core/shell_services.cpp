@@ -1,7 +1,6 @@
 #include "core/shell_services.h"
 
 #include <optional>
-#include <regex>
 
 #include "core/app_handle.h"
 #include "core/contract.h"
@@ -69,9 +68,18 @@ CommandResult writeFile(CommandContext& c) {
 
 }  // namespace
 
-bool shellOpenAllowed(const std::string& address) {
-  static const std::regex pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)", std::regex::ECMAScript);
-  return std::regex_search(address, pattern);
+bool shellOpenAllowed(std::string_view address) {
+  // The pattern has no end anchor, so it is decided by its first characters: a scheme prefix, one
+  // word character, and one more character that is not a line end (ECMAScript's "." over bytes).
+  const auto isWord = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"}) {
+    if (address.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view rest = address.substr(prefix.size());
+    return rest.size() >= 2 && isWord(rest[0]) && rest[1] != '\n' && rest[1] != '\r';
+  }
+  return false;
 }
 
 ServiceFn framedService(CommandFn fn) {
@@ -89,13 +97,16 @@ void handleServiceCall(const AccessAuthority& access, const ServiceTable& servic
     reply(request, CommandReply::failure(rejectionText("notBuilt", {{"name", request.name}})));
     return;
   }
-  runtime.spawn([fn = *fn, request = std::move(request)]() {
-    try {
-      fn(request);
-    } catch (const std::exception& e) {
-      reply(request, CommandReply::failure(e.what()));  // the responder keeps only the first reply
-    }
-  });
+  const TaskLane lane = services.lane(request.name);
+  runtime.spawn(
+      [fn = *fn, request = std::move(request)]() {
+        try {
+          fn(request);
+        } catch (const std::exception& e) {
+          reply(request, CommandReply::failure(e.what()));  // the responder keeps only the first reply
+        }
+      },
+      lane);
 }
 
 void registerShellServices(ServiceTable& s) {
@@ -105,7 +116,8 @@ void registerShellServices(ServiceTable& s) {
           if (!chosen) return CommandResult::success(nullptr);
           c.app.fileScope().allow(*chosen);  // granted before the page learns the path
           return CommandResult::success(*chosen);
-        }));
+        }),
+        TaskLane::UserWait);
   s.set(serviceWire("dialogMessage"), [](const CommandRequest& r) {
     const auto text = readMessage(r);
     if (!text) return;
@@ -130,7 +142,8 @@ void registerShellServices(ServiceTable& s) {
           if (!shellOpenAllowed(path)) return CommandResult::failure(texts::kShellOpenRefused + path);
           if (auto failed = c.app.opener().open(path)) return CommandResult::failure(*failed);
           return CommandResult::success(nullptr);
-        }));
+        }),
+        TaskLane::SystemWait);
   s.set(serviceWire("appVersion"), framedService([](CommandContext& c) {
           return CommandResult::success(c.app.metadata().version);
         }));

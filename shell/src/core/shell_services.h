@@ -16,14 +16,24 @@ using ServiceFn = std::function<void(const CommandRequest& request)>;
 
 class ServiceTable {
  public:
-  void set(const std::string& wire, ServiceFn fn) { fns_[wire] = std::move(fn); }
+  void set(const std::string& wire, ServiceFn fn, TaskLane lane = TaskLane::Quick) {
+    entries_[wire] = Entry{std::move(fn), lane};
+  }
   const ServiceFn* find(const std::string& wire) const {
-    auto it = fns_.find(wire);
-    return it == fns_.end() ? nullptr : &it->second;
+    auto it = entries_.find(wire);
+    return it == entries_.end() ? nullptr : &it->second.fn;
+  }
+  TaskLane lane(const std::string& wire) const {
+    auto it = entries_.find(wire);
+    return it == entries_.end() ? TaskLane::Quick : it->second.lane;
   }
 
  private:
-  std::map<std::string, ServiceFn> fns_;
+  struct Entry {
+    ServiceFn fn;
+    TaskLane lane;
+  };
+  std::map<std::string, Entry> entries_;
 };
 
 // A service whose body runs straight through: the command frame (arguments by key, one reply).
@@ -38,7 +48,9 @@ void handleServiceCall(const AccessAuthority& access, const ServiceTable& servic
 // the application's version and name and the clipboard's text.
 void registerShellServices(ServiceTable& services);
 
-// The address test of the shell's open: "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+".
-bool shellOpenAllowed(const std::string& address);
+// The address test of the shell's open, the same yes or no as the regular expression
+// "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+" (ECMAScript, over the address's bytes), in
+// constant time whatever the address's length.
+bool shellOpenAllowed(std::string_view address);
 
 }  // namespace zembrola

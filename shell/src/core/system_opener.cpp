@@ -1,17 +1,13 @@
 #include "core/system_opener.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
 #include <thread>
-#include <vector>
 
+#include "core/child_process.h"
 #include "core/oserror.h"
-
-extern char** environ;
 
 namespace zembrola {
 
@@ -34,17 +30,9 @@ std::optional<std::string> XdgOpener::open(const std::string& target) {
   if (target.find('\0') != std::string::npos) return osErrorText(EINVAL);
   // xdg-open reads a leading "-" as an option; "./" keeps the same relative path.
   std::string argument = target.rfind('-', 0) == 0 ? "./" + target : target;
-  std::vector<char*> argv = {const_cast<char*>(program_.c_str()), argument.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!passOutput_) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  }
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return osErrorText(rc);
+  auto started = startChild({{program_, argument}, {}, !passOutput_});
+  if (!started) return started.error();
+  const pid_t pid = started.value();
 
   const auto deadline = std::chrono::steady_clock::now() + wait_;
   while (std::chrono::steady_clock::now() < deadline) {

@@ -1,7 +1,6 @@
 #include "core/updater_install.h"
 
 #include <limits.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,10 +8,8 @@
 #include <cstring>
 #include <thread>
 
-#include "core/oserror.h"
+#include "core/child_process.h"
 #include "core/whole_file.h"
-
-extern char** environ;
 
 namespace zembrola::updater {
 namespace {
@@ -42,14 +39,7 @@ std::string runningExecutable() {
 }
 
 Status startDetached(const std::string& executable, const std::vector<std::string>& extraEnv) {
-  pid_t pid = 0;
-  char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
-  std::vector<char*> env;
-  for (const auto& entry : extraEnv) env.push_back(const_cast<char*>(entry.c_str()));
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(nullptr);
-  if (const int rc = posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv, env.data()); rc != 0)
-    return Failure{osErrorText(rc)};
+  if (auto started = startChild({{executable}, extraEnv, false}); !started) return Failure{started.error()};
   return succeeded();
 }
 

@@ -7,22 +7,51 @@ Outcome<nlohmann::json> UpdaterService::check(const UpdaterFactory& factory) {
   if (!updater) return Failure{updater.error()};
   auto found = updater.value()->check();
   if (!found) return Failure{found.error()};
-  if (!found.value()) return nlohmann::json(nullptr);
-  const PendingUpdate& update = *found.value();
+  if (!found.value()) {
+    std::lock_guard lock(m_mutex);
+    m_pending.clear();
+    return nlohmann::json(nullptr);
+  }
+  PendingUpdate& update = *found.value();
 
+  // The notes and the manifest go to the page only; they can be megabytes.
+  PendingUpdate kept{update.version, update.currentVersion, update.url, update.signature, {}, {}, {}};
   std::uint64_t rid;
   {
     std::lock_guard lock(m_mutex);
     rid = m_nextRid++;
-    m_pending.emplace(rid, Entry{updater.value(), update});
+    m_pending.clear();
+    m_pending.emplace(rid, Entry{updater.value(), std::move(kept)});
   }
   nlohmann::json reply = {{"rid", rid},
                           {"currentVersion", update.currentVersion},
                           {"version", update.version},
-                          {"rawJson", update.rawJson}};
-  if (update.date) reply["date"] = *update.date;
-  if (update.body) reply["body"] = *update.body;
+                          {"rawJson", std::move(update.rawJson)}};
+  if (update.date) reply["date"] = std::move(*update.date);
+  if (update.body) reply["body"] = std::move(*update.body);
   return reply;
+}
+
+void UpdaterService::checkOrJoin(const UpdaterFactory& factory, CheckAnswer answer) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_waiting.push_back(std::move(answer));
+    if (m_waiting.size() > 1) return;
+  }
+  // Whatever happens inside, the joined callers must hear of it, or every later check would join
+  // one that never ends.
+  Outcome<nlohmann::json> outcome = Failure{"the update check ended without an answer"};
+  try {
+    outcome = check(factory);
+  } catch (const std::exception& e) {
+    outcome = Failure{e.what()};
+  }
+  std::vector<CheckAnswer> waiting;
+  {
+    std::lock_guard lock(m_mutex);
+    waiting.swap(m_waiting);
+  }
+  for (const auto& each : waiting) each(outcome);
 }
 
 Outcome<nlohmann::json> UpdaterService::downloadAndInstall(const nlohmann::json& rid,

@@ -9,9 +9,11 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 #include "core/json_reader.h"
 #include "core/oserror.h"
@@ -56,6 +58,8 @@ std::string resolveLink(const std::string& path) {
 
 constexpr std::string_view kTempPrefix = ".zembrola-tmp-";
 constexpr std::size_t kTempRandomLength = 6;  // mkostemp's XXXXXX
+// A line is under 4.2 KiB (a path of PATH_MAX bytes, escaped), so this holds thousands of writes.
+constexpr std::size_t kJournalMaxBytes = 16u << 20;
 
 std::mutex g_journalMutex;
 std::string g_journal;
@@ -67,21 +71,87 @@ bool isOurTempName(std::string_view name) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-// One line per temporary file: its absolute path as a JSON string (any byte of a name survives).
-void noteInJournal(const std::string& tempPath) {
+// One line per temporary file: its absolute path (a JSON string keeps any byte of a name) with the
+// device and inode it was made with, so the sweep removes that file and no other.
+void noteInJournal(const TempFile& temp) {
   std::lock_guard lock(g_journalMutex);
   if (g_journal.empty()) return;
-  std::string absolute = tempPath;
+  struct stat made{};
+  if (fstat(temp.fd, &made) != 0) return;
+  std::string absolute = temp.path;
   if (absolute[0] != '/') {
     char cwd[PATH_MAX];
     if (!getcwd(cwd, sizeof cwd)) return;
     absolute = std::string(cwd) + "/" + absolute;
   }
-  const std::string line = Json(absolute).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-  const int fd = open(g_journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const Json entry = {{"path", absolute}, {"dev", static_cast<std::uint64_t>(made.st_dev)},
+                      {"ino", static_cast<std::uint64_t>(made.st_ino)}};
+  const std::string line = entry.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  // Never through a link, and never waiting on a pipe put in the journal's place.
+  const int fd = open(g_journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return;
-  (void)!write(fd, line.data(), line.size());
+  struct stat journal{};
+  if (fstat(fd, &journal) == 0 && S_ISREG(journal.st_mode)) (void)!write(fd, line.data(), line.size());
   close(fd);
+}
+
+// The journal's text, read only from a regular file (a pipe would block the start, a device
+// never end) and only up to a size no honest journal reaches; nothing when it cannot be read.
+std::string readJournal(const std::string& path) {
+  struct stat seen{};
+  if (lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) return {};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return {};
+  struct stat opened{};
+  std::string text;
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino) {
+    char buffer[65536];
+    while (text.size() < kJournalMaxBytes) {
+      const ssize_t n = read(fd, buffer, std::min(sizeof buffer, kJournalMaxBytes - text.size()));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  return text;
+}
+
+struct JournalEntry {
+  std::string folder;
+  std::string name;
+  std::uint64_t dev = 0;
+  std::uint64_t ino = 0;
+};
+
+// An entry as the shell writes it: an absolute path without NUL whose name is one of ours, with
+// the device and inode of the file it was made as. Anything else is refused.
+std::optional<JournalEntry> readEntry(std::string_view line) {
+  auto read = readJson(line);
+  if (!read || !read->is_object()) return std::nullopt;
+  const auto path = read->find("path");
+  const auto dev = read->find("dev");
+  const auto ino = read->find("ino");
+  if (path == read->end() || !path->is_string() || dev == read->end() || !dev->is_number_unsigned() ||
+      ino == read->end() || !ino->is_number_unsigned())
+    return std::nullopt;
+  const std::string text = path->get<std::string>();
+  if (text.empty() || text[0] != '/' || text.find('\0') != std::string::npos) return std::nullopt;
+  auto [folder, name] = splitPath(text);
+  if (!isOurTempName(name)) return std::nullopt;
+  return JournalEntry{std::move(folder), std::move(name), dev->get<std::uint64_t>(), ino->get<std::uint64_t>()};
+}
+
+// Removes the entry's file when it is still the regular file that was made: looked at and removed
+// through its folder, so the name cannot be turned into another file in between.
+void removeIfStillOurs(const JournalEntry& entry) {
+  const int folder = open(entry.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  struct stat info{};
+  if (fstatat(folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uint64_t>(info.st_dev) == entry.dev && static_cast<std::uint64_t>(info.st_ino) == entry.ino)
+    unlinkat(folder, entry.name.c_str(), 0);
+  close(folder);
 }
 
 // Devices and pipes are written to, not replaced: renaming over one would put an ordinary file
@@ -116,7 +186,7 @@ Outcome<TempFile> createTempBeside(const std::string& target, int& errorCode) {
     errorCode = errno;
     return Failure{osErrorText(errorCode)};
   }
-  noteInJournal(temp.path);
+  noteInJournal(temp);
   errorCode = 0;
   return temp;
 }
@@ -127,16 +197,13 @@ void setTempFileJournal(std::string journalPath) {
 }
 
 void sweepTempFiles(const std::string& journalPath) {
-  std::ifstream in(journalPath);
-  std::string line;
-  while (std::getline(in, line)) {
-    auto entry = readJson(line);
-    if (!entry || !entry->is_string()) continue;
-    const std::string path = entry->get<std::string>();
-    struct stat info{};
-    if (path.empty() || path[0] != '/' || !isOurTempName(splitPath(path).second)) continue;
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  const std::string text = readJournal(journalPath);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (auto entry = readEntry(std::string_view(text).substr(start, end - start))) removeIfStillOurs(*entry);
+    start = end + 1;
   }
+  // Whatever stands in the journal's place goes too, so the next note makes a regular file.
   unlink(journalPath.c_str());
 }
 

@@ -32,8 +32,10 @@ struct TempFile {
 // next start. Every temporary file is noted in this journal (a file in the program's data folder)
 // when it is made; without a journal nothing is noted (tests).
 void setTempFileJournal(std::string journalPath);
-// Removes the temporary files the journal names that are still there (only regular files with the
-// shell's own temporary names), then empties the journal. Run at start, before anything is written.
+// Removes the temporary files the journal names that are still the files the shell made (regular
+// files with the shell's temporary names and the device and inode noted when they were made), then
+// removes the journal. Entries of any other form are skipped; a journal that is not a regular file
+// or cannot be read names nothing. Run at start, before anything is written.
 void sweepTempFiles(const std::string& journalPath);
 
 inline constexpr const char* kNulInPathText = "file name contained an unexpected NUL byte";

@@ -1,10 +1,9 @@
 #include "lib/qt_app_handle.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <thread>
 
+#include "core/updater_install.h"
 #include "lib/gui_thread.h"
 
 namespace zembrola {
@@ -23,12 +22,9 @@ void QtAppHandle::exitProcess(int code) {
 void QtAppHandle::restart() {
   postToGui([this]() {
     if (beforeRestart_) beforeRestart_();
-    QProcess process;
-    process.setProgram(QCoreApplication::applicationFilePath());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZEMBROLA_WAIT_FOR_LOCK", "1");  // the new process waits until this one has gone
-    process.setProcessEnvironment(env);
-    process.startDetached();
+    // Started as the updater starts the new program: it inherits none of our descriptors, and it
+    // waits until this process has gone.
+    (void)updater::startDetached(QCoreApplication::applicationFilePath().toStdString(), {"ZEMBROLA_WAIT_FOR_LOCK=1"});
     QCoreApplication::exit(0);
   });
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));

@@ -186,9 +186,11 @@ class Shell {
   void openExternal(const QUrl& url) {
     const std::string target = url.toString(QUrl::FullyEncoded).toStdString();
     std::shared_ptr<AppHandle> handle = app_;
-    runtime_.spawn([handle, target]() {
-      if (auto failed = handle->opener().open(target)) std::fprintf(stderr, "%s\n", failed->c_str());
-    });
+    runtime_.spawn(
+        [handle, target]() {
+          if (auto failed = handle->opener().open(target)) std::fprintf(stderr, "%s\n", failed->c_str());
+        },
+        TaskLane::SystemWait);
   }
 
   AppContext context_;

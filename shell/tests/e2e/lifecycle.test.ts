@@ -1,10 +1,33 @@
 // Starting and ending the program: storage across restarts, one instance, exit codes.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { chmodSync, existsSync, lstatSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, BAD_VERSION_BIN, Display, freePort, sleep, TITLE, waitFor } from './support/harness';
+import { App, BAD_VERSION_BIN, buildFdLister, Display, freePort, readFdList, sleep, TITLE, waitFor } from './support/harness';
+
+// A journal line as the shell writes it: the path with the device and inode of the file named by `of`.
+function journalEntry(path: string, of: string): string {
+  const { dev, ino } = statSync(of, { bigint: true });
+  return `{"path":${JSON.stringify(path)},"dev":${dev},"ino":${ino}}\n`;
+}
+
+// The temp-file journal in the data folder, as each case leaves it before the start.
+const JOURNALS: [string, (journal: string, folder: string) => void][] = [
+  ['holds entries with a NUL next to one real leftover', (journal, folder) => {
+    const keep = join(folder, 'keep-me.txt');
+    writeFileSync(join(folder, '.zembrola-tmp-abc123'), 'left by a killed write');
+    writeFileSync(journal, JSON.stringify(`${keep}\u0000/.zembrola-tmp-abcdef`) + '\n' +
+      journalEntry(`${keep}\u0000/.zembrola-tmp-abcdef`, keep) +
+      journalEntry(join(folder, '.zembrola-tmp-abc123'), join(folder, '.zembrola-tmp-abc123')));
+  }],
+  ['is a named pipe', (journal) => execFileSync('mkfifo', [journal])],
+  ['has no read rights', (journal, folder) => {
+    writeFileSync(journal, journalEntry(join(folder, 'keep-me.txt'), join(folder, 'keep-me.txt')));
+    chmodSync(journal, 0);
+  }],
+];
 
 describe('the program process', () => {
   let display: Display;
@@ -110,6 +133,48 @@ describe('the program process', () => {
     }
     await app.stop();
     app.removeData();
+  });
+
+  it.each(JOURNALS)('starts when the temp-file journal %s, and removes only what the shell made', async (_, prepare) => {
+    const dataHome = mkdtempSync(join(tmpdir(), 'zembrola-data-'));
+    try {
+      const folder = join(dataHome, 'zembrola');
+      mkdirSync(folder);
+      writeFileSync(join(folder, 'keep-me.txt'), 'the user\'s');
+      const journal = join(folder, 'temp-files');
+      prepare(journal, folder);
+      const app = await start({ dataHome });
+      const page = await app.page();
+      expect(await page.invoke('get_app_version')).toEqual({ ok: true, value: '3.1.5' });
+      expect(readFileSync(join(folder, 'keep-me.txt'), 'utf8')).toBe('the user\'s');
+      expect(existsSync(join(folder, '.zembrola-tmp-abc123'))).toBe(false);
+      // Whatever stood in its place is gone, so the next note makes a regular journal.
+      expect(existsSync(journal) && !lstatSync(journal).isFile()).toBe(false);
+      page.close();
+      await app.stop();
+    } finally {
+      rmSync(dataHome, { recursive: true, force: true });
+    }
+  });
+
+  it('a program it starts inherits only standard input, output and error', async () => {
+    const openerDir = mkdtempSync(join(tmpdir(), 'zembrola-fd-opener-'));
+    try {
+      await buildFdLister(join(openerDir, 'xdg-open'));
+      const list = join(openerDir, 'fds.txt');
+      const app = await start({ pathPrefix: openerDir, env: { FD_LIST: list } });
+      const page = await app.page();
+      expect(await page.invoke('open_external_link', { url: 'https://example.com/' })).toEqual({ ok: true, value: null });
+      const fds = await waitFor('the opener\'s list', () => readFdList(list));
+      // Not the debugging port's socket, the engine's shared memory or the profile's files.
+      expect(Object.fromEntries(fds)).toEqual(Object.fromEntries([...fds].filter(([fd]) => fd <= 2)));
+      expect([...fds.keys()].sort()).toEqual([0, 1, 2]);
+      page.close();
+      await app.stop();
+      app.removeData();
+    } finally {
+      rmSync(openerDir, { recursive: true, force: true });
+    }
   });
 
   it('a context that cannot be made ends with 101 before any window', async () => {

@@ -1,12 +1,13 @@
 // Signed updates end to end: the page's update panel finds an update on a local HTTPS feed, shows
 // its progress and installs a signed package (the executable is replaced and the new one starts);
-// a tampered package is refused and the program stays as it was.
+// a tampered package is refused and the program stays as it was; a feed whose answer heads only
+// trickle ends every wait.
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, BIN, Display, sleep, waitFor, type Page } from './support/harness';
+import { App, BIN, buildFdLister, Display, readFdList, sleep, waitFor, type Page } from './support/harness';
 
 const SERVER = resolve(__dirname, '../support/test_server.mjs');
 const PACKAGE_SIZE = 2 * 1024 * 1024; // big enough for the panel's estimate to move
@@ -30,15 +31,11 @@ function makeTrust(dir: string): { ca: string; cert: string; key: string; pubkey
   };
 }
 
-// The package: a small x86-64 program that notes that it ran, padded to PACKAGE_SIZE.
-function makePackage(dir: string): string {
-  const source = join(dir, 'marker.c');
-  writeFileSync(source, [
-    '#include <stdio.h>', '#include <stdlib.h>', '#include <unistd.h>',
-    'int main(void) { const char* p = getenv("ZEMBROLA_E2E_MARKER"); FILE* f = p ? fopen(p, "w") : 0;',
-    '  if (f) { fprintf(f, "new program %d\\n", (int)getpid()); fclose(f); } return 0; }', ''].join('\n'));
+// The package: a small x86-64 program that notes that it ran and the descriptors it was given
+// (in the file FD_LIST names), padded to PACKAGE_SIZE.
+async function makePackage(dir: string): Promise<string> {
   const program = join(dir, 'zembrola-3.2.0');
-  execFileSync('cc', ['-O2', '-o', program, source]);
+  await buildFdLister(program);
   const bytes = readFileSync(program);
   const padded = Buffer.concat([bytes, Buffer.alloc(PACKAGE_SIZE - bytes.length, 0)]);
   writeFileSync(program, padded);
@@ -72,27 +69,32 @@ class Feed {
   url(path: string): string {
     return `https://127.0.0.1:${this.port}${path}`;
   }
-  offer(packageFile: string, signature: string): void {
-    const manifest = {
+  serve(routes: Record<string, unknown>): void {
+    writeFileSync(this.routes, JSON.stringify(routes));
+  }
+  manifest(packagePath: string, signature: string): string {
+    return JSON.stringify({
       version: '3.2.0',
       notes: '端到端测试更新',
       pub_date: '2026-12-01T00:00:00Z',
-      platforms: { 'linux-x86_64': { url: this.url('/zembrola-3.2.0'), signature } },
-    };
-    writeFileSync(this.routes, JSON.stringify({
-      '/update/latest.json': { body: JSON.stringify(manifest) },
+      platforms: { 'linux-x86_64': { url: this.url(packagePath), signature } },
+    });
+  }
+  offer(packageFile: string, signature: string): void {
+    this.serve({
+      '/update/latest.json': { body: this.manifest('/zembrola-3.2.0', signature) },
       '/zembrola-3.2.0': {
         bodyFile: packageFile,
         headers: { 'content-length': String(statSync(packageFile).size) },
         chunks: Array(32).fill(PACKAGE_SIZE / 32),
         chunkDelayMs: 40,
       },
-    }));
+    });
   }
   // The manifest of the probe that ended the program: one field nested 100,000 levels deep.
   serveDeepManifest(): void {
     const deep = '{"a":'.repeat(100_000) + '1' + '}'.repeat(100_000);
-    writeFileSync(this.routes, JSON.stringify({ '/update/latest.json': { body: `{"version":"3.2.0","x":${deep}}` } }));
+    this.serve({ '/update/latest.json': { body: `{"version":"3.2.0","x":${deep}}` } });
   }
   requests(path: string): number {
     const log = join(this.routes, '..', 'feed.log');
@@ -126,7 +128,7 @@ describe('signed updates', () => {
     const bin = join(folder, 'zembrola');
     copyFileSync(BIN, bin);
     execFileSync('chmod', ['755', bin]);
-    process.env.ZEMBROLA_E2E_MARKER = join(folder, 'started.txt');
+    process.env.FD_LIST = join(folder, 'started.txt');
     const app = await App.start({ display, bin });
     started.push(app);
     return { app, bin, marker: join(folder, 'started.txt'), page: await app.page() };
@@ -135,7 +137,7 @@ describe('signed updates', () => {
   beforeAll(async () => {
     work = mkdtempSync(join(tmpdir(), 'zembrola-update-'));
     trust = makeTrust(work);
-    packageFile = makePackage(work);
+    packageFile = await makePackage(work);
     feed = await Feed.start(work, trust.cert, trust.key);
     process.env.ZEMBROLA_TEST_UPDATE_ENDPOINT = feed.url('/update/latest.json');
     process.env.ZEMBROLA_TEST_UPDATE_PUBKEY = trust.pubkey;
@@ -200,8 +202,10 @@ describe('signed updates', () => {
     expect((await app.exited).code).toBe(0);
     expect([...seen].some((p) => Number(p) > 0)).toBe(true);
     expect(readFileSync(bin).equals(readFileSync(packageFile))).toBe(true);
-    await waitFor('the new program to start', () => (existsSync(marker) ? true : undefined));
-    expect(readFileSync(marker, 'utf8')).toMatch(/^new program \d+/);
+    const fds = await waitFor('the new program to start', () => readFdList(marker));
+    expect(readFileSync(marker, 'utf8')).toMatch(/^started \d+/);
+    // None of the old program's sockets, shared memory or profile files.
+    expect([...fds.keys()].sort()).toEqual([0, 1, 2]);
     expect(app.stdout + app.stderr).not.toContain('[install_update]');
   });
 
@@ -273,4 +277,49 @@ describe('signed updates', () => {
     expect(readFileSync(bin).equals(original)).toBe(true);
     page.close();
   });
+
+  it('a feed whose heads only trickle ends every wait with a timeout, and the next install can start', async () => {
+    // A header line every 5 s: never a stall. Five minutes of them, if nothing cuts the head.
+    const trickle = { headLineEveryMs: 5000, headLines: 60 };
+    const cut = 'timeout: the response head was not complete 60 seconds after the request';
+    feed.serve({ '/update/latest.json': trickle, '/slow-file': trickle });
+    for (const earlier of started) await earlier.stop(); // only this program asks the feed now
+    const before = feed.requests('/update/latest.json');
+    const { app, page } = await launch('trickle');
+    await waitFor('the start-up check', () => (feed.requests('/update/latest.json') > before ? true : undefined), 60_000);
+
+    // Fifteen manual checks join the silent one; none asks the feed again.
+    const checks = Array.from({ length: 15 }, () => page.invoke('plugin:updater|check', {}));
+    const download = page.invoke('download_file', { url: feed.url('/slow-file'), path: join(work, 'slow.bin') });
+    const checkingInstall = page.invoke('install_update');
+    await waitFor('the download and the install\'s check', () =>
+      (feed.requests('/slow-file') === 1 && feed.requests('/update/latest.json') === before + 2 ? true : undefined));
+    // A manifest that works now, whose package address trickles.
+    feed.serve({ '/update/latest.json': { body: feed.manifest('/trickling-package', 'unused') }, '/trickling-package': trickle });
+    const downloadingInstall = page.invoke('install_update');
+    await waitFor('the package request', () => (feed.requests('/trickling-package') === 1 ? true : undefined));
+
+    const within = <T>(call: Promise<T>) =>
+      Promise.race([call, new Promise<string>((ok) => setTimeout(() => ok('still pending after 20 s'), 20_000))]);
+    expect(await within(page.invoke('get_app_version'))).toEqual({ ok: true, value: '3.1.5' });
+
+    // Bounded: at most twice the head's limit after the last request went out.
+    const settled = (call: Promise<unknown>) =>
+      Promise.race([call, new Promise<string>((ok) => setTimeout(() => ok('still pending after 120 s'), 120_000))]);
+    const [checked, downloaded, installChecked, installDownloaded] = await Promise.all([
+      Promise.all(checks.map(settled)), settled(download), settled(checkingInstall), settled(downloadingInstall)]);
+    for (const answer of checked) expect(answer).toEqual(checked[0]);
+    expect(checked[0]).toEqual({ ok: false, error: expect.stringContaining(cut) });
+    expect(downloaded).toEqual({ ok: false, error: `下载错误: error sending request for url (${feed.url('/slow-file')}): ${cut}` });
+    expect(installChecked).toEqual({ ok: false, error: expect.stringMatching(/^检查更新失败: /) });
+    expect((installChecked as { error: string }).error).toContain(cut);
+    expect(installDownloaded).toEqual({
+      ok: false, error: `下载安装失败: download failed: error sending request for url (${feed.url('/trickling-package')}): ${cut}` });
+
+    // The lock went with the failure: the next install gets as far as the package.
+    feed.serve({ '/update/latest.json': { body: feed.manifest('/missing-package', 'unused') } });
+    expect(await page.invoke('install_update')).toEqual({ ok: false, error: '下载安装失败: download failed: the server answered status 404' });
+    expect(app.alive()).toBe(true);
+    page.close();
+  }, 240_000);
 });

@@ -129,6 +129,20 @@ describe('the program window', () => {
     expect(await page.invoke('get_app_version')).toEqual({ ok: true, value: '3.1.5' });
   });
 
+  it('hands a 60,000-character "_blank" link to the opener and stays up', async () => {
+    const url = `https://example.com/${'a'.repeat(60_000)}`;
+    const before = opener.calls().length;
+    await page.evaluate(`(() => {
+      const a = document.createElement('a');
+      a.href = ${JSON.stringify(url)}; a.target = '_blank'; a.textContent = 'long';
+      document.body.appendChild(a); a.click(); a.remove();
+    })()`);
+    const calls = await waitFor('the opener call', () => (opener.calls().length > before ? opener.calls() : undefined));
+    expect(calls[calls.length - 1]).toEqual([url]);
+    expect(app.alive()).toBe(true);
+    expect(await page.invoke('get_app_version')).toEqual({ ok: true, value: '3.1.5' });
+  });
+
   it('loads no frame of another origin into the page', async () => {
     const before = opener.calls().length;
     await page.evaluate(`(() => { const f = document.createElement('iframe'); f.id = 'foreign';
@@ -144,5 +158,19 @@ describe('the program window', () => {
     expect(frames[0].unreachableUrl).toBeUndefined();
     expect(opener.calls().length).toBe(before); // a frame is not a navigation of the page
     await page.evaluate(`document.getElementById('foreign').remove(); true`);
+  });
+
+  // Last: the dialogs stay open until the program ends.
+  it('answers the quick calls at once while 40 save dialogs are open', async () => {
+    await page.evaluate(`(() => {
+      for (let i = 0; i < 40; i++) window.__ZEMBROLA_INTERNALS__.invoke('plugin:dialog|save', { options: { defaultPath: 'a.xlsx' } });
+      return true;
+    })()`);
+    await waitFor('the dialogs', async () => ((await display.windows('Save As')).length >= 8 ? true : undefined));
+    // Bounded, so a call that waits behind the dialogs shows as still pending instead of hanging.
+    const within = <T>(call: Promise<T>) =>
+      Promise.race([call, new Promise<string>((ok) => setTimeout(() => ok('still pending after 20 s'), 20_000))]);
+    expect(await within(page.invoke('get_app_version'))).toEqual({ ok: true, value: '3.1.5' });
+    expect(await within(page.invoke('plugin:clipboard-manager|write_text', { text: '01' }))).toEqual({ ok: true, value: null });
   });
 });

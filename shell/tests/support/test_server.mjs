@@ -2,7 +2,9 @@
 // only, prints "LISTENING <port>" when ready, and answers from a route table:
 //   node test_server.mjs [--cert C --key K] [--routes routes.json] [--log requests.jsonl]
 // A route: { status, headers, body | bodyBase64 | bodyFile, chunks: [sizes], chunkDelayMs,
-//            stallBeforeHead, stallAfterHead, redirect }. Built in: /redirect/<n> (a chain of n
+//            stallBeforeHead, stallAfterHead, headLineEveryMs, headLines, redirect }. headLineEveryMs
+// sends the status line, then one more header line at that interval; after headLines lines (if
+// given) the head ends with an empty body, so a client that waits does not wait for ever. Built in: /redirect/<n> (a chain of n
 // redirects ending in "final"), /echo (the request's headers as JSON). An absolute request target
 // (a proxy request) is answered "proxied <target>".
 import fs from 'node:fs';
@@ -58,6 +60,19 @@ function handle(req, res) {
     return;
   }
   if (route.stallBeforeHead) return;  // accept and say nothing
+  if (route.headLineEveryMs) {
+    const socket = req.socket;
+    socket.write(`HTTP/1.1 ${route.status ?? 200} OK\r\n`);
+    let line = 0;
+    const timer = setInterval(() => {
+      socket.write(`x-wait-${line++}: ${'w'.repeat(16)}\r\n`);
+      if (line !== route.headLines) return;
+      clearInterval(timer);
+      socket.end('content-length: 0\r\nconnection: close\r\n\r\n');
+    }, route.headLineEveryMs);
+    socket.on('close', () => clearInterval(timer));
+    return;
+  }
   if (route.redirect) {
     res.writeHead(route.status ?? 302, { location: route.redirect });
     res.end();

@@ -130,6 +130,27 @@ export function fakeOpener(): { dir: string; log: string; calls: () => string[][
   };
 }
 
+const FD_LISTER_SOURCE = resolve(here, '../../support/fd_lister.c');
+
+/** Compiles the program that writes the descriptors it was started with to the file FD_LIST names. */
+export async function buildFdLister(output: string): Promise<void> {
+  await run('cc', ['-O2', '-o', output, FD_LISTER_SOURCE]);
+}
+
+/** The descriptors a started fd lister wrote, by number: their targets ("socket:[…]", a path). */
+export function readFdList(list: string): Map<number, string> | undefined {
+  if (!existsSync(list)) return undefined;
+  const lines = readFileSync(list, 'utf8').split('\n');
+  if (!lines.includes('end')) return undefined;
+  const fds = new Map<number, string>();
+  for (const line of lines.slice(1)) {
+    if (line === 'end') break;
+    const space = line.indexOf(' ');
+    fds.set(Number(line.slice(0, space)), line.slice(space + 1));
+  }
+  return fds;
+}
+
 export interface Launch {
   display: Display;
   dataHome?: string;
@@ -183,7 +204,11 @@ export class App {
       return list.find((t) => t.type === 'page' && t.url.startsWith('zembrola://app/'));
     }, START_WAIT_MS);
     const page = await Page.connect(target.webSocketDebuggerUrl);
-    await waitFor('the document', async () => (await page.evaluate<string>('document.readyState')) === 'complete', START_WAIT_MS);
+    // The target may show our address while the blank first document is still in place: wait for
+    // our own document, complete, with the bridge it is given at creation.
+    await waitFor('the document', () =>
+      page.evaluate<boolean>(`location.protocol === 'zembrola:' && document.readyState === 'complete' && !!window.__ZEMBROLA_INTERNALS__`),
+    START_WAIT_MS);
     return page;
   }
 
