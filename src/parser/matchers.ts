@@ -3,10 +3,11 @@
 // separators or signs). Each finds exactly the matches of the pattern text named beside it,
 // in the same order and with the same groups, so the patterns stay the definition of the
 // formats; the tests hold the two side by side.
-import { amountEnd, isMagnitudeCode, MAGNITUDES, outsideAmount, wholeAmountEnd, WHOLE_AMOUNT } from './amounts';
+import { amountEnd, isNotationCode, NOTATION_MARKS, outsideAmount, wholeAmountEnd, WHOLE_AMOUNT } from './amounts';
 import {
-  isDigit, isHorizontalSpace, isLineBreak, isSignCode, isWhiteSpace,
-  HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB, SIGN_CLASS as SIGN,
+  isDigit, isFullWidthDigit, isHorizontalSpace, isLineBreak, isOtherNumeralCode, isPlaceholderCode, isSignCode,
+  isWhiteSpace, FULL_WIDTH_DIGIT_CLASS as FULL_WIDTH, HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB,
+  OTHER_NUMERAL_CLASS as NUMERALS, PLACEHOLDER_CLASS as PLACEHOLDERS, SIGN_CLASS as SIGN,
 } from './textClasses';
 
 /** One match: where it starts and ends, and its groups (0 the whole match) as exec gives them. */
@@ -286,23 +287,50 @@ export function hasMacauListBeforeEach(text: string): boolean {
 
 // ---------------------------------------------------------------- yixiao
 
+// The text of signs before an amount (the 一肖 prefix, the sign…各 form) never reaches over a
+// digit of either width, a part of the line set apart, or a line break; nor does it take in a
+// sign written with other numerals, or those numerals (「龙五十」, 「龙５０」): that is a bet no
+// format reads, and taking the sign in would stake it with another bet's amount. Other
+// numerals elsewhere are text like any other (「张三 猪蛇兔20一肖」).
+const NOT_SIGN_WITH_NUMERALS = `(?!${SIGN}[${NUMERALS}]|(?<=${SIGN}[${NUMERALS}]*)[${NUMERALS}])`;
+const signTextChar = (alsoStop: string) => `${NOT_SIGN_WITH_NUMERALS}[^${alsoStop}0-9${FULL_WIDTH}${PLACEHOLDERS}${LB}]`;
+
+/** What always ends the text of signs before an amount. */
+function stopsSignText(code: number): boolean {
+  return isDigit(code) || isLineBreak(code) || isFullWidthDigit(code) || isPlaceholderCode(code);
+}
+
+/** A sign at i directly followed by other numerals. */
+function signWithNumeralsAt(text: string, i: number): boolean {
+  return isSignCode(text.charCodeAt(i)) && isOtherNumeralCode(text.charCodeAt(i + 1));
+}
+
 /**
- * Group 1 the prefix (no digit, within one line), group 2 the amount. A 米 or 元 right after
- * a digit is the unit of the amount before it, not part of the prefix: cutting it out would
- * leave 「10.1500米 猪20一肖」 as an unreadable 「10.1500」. So is a magnitude there, with the
- * unit after it: cutting 「千元」 out of 「43/1千元 猪20一肖」 would leave 43 × 1.
+ * Group 1 the prefix (see above), group 2 the amount. A 米 or 元 right after a digit is the
+ * unit of the amount before it, not part of the prefix: cutting it out would leave 「10.1500米
+ * 猪20一肖」 as an unreadable 「10.1500」. So is a notation mark there, with the unit after it:
+ * cutting 「k元」 out of 「43/1k元 猪20一肖」 would leave 43 × 1.
  */
 export const YIXIAO_PATTERN_SOURCE =
-  `((?!(?<=\\d)[元米${MAGNITUDES}]|(?<=\\d[${MAGNITUDES}])[元米])[^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
+  `((?!(?<=\\d)[元米${NOTATION_MARKS}]|(?<=\\d[${NOTATION_MARKS}])[元米])(?:${signTextChar('')})+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
 
 export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
   let prefixStart = 0;
+  let signNumerals = false; // i is in a run of other numerals right after a sign
   let i = 0;
   while (i < text.length) {
     const code = text.charCodeAt(i);
-    if (isLineBreak(code)) { prefixStart = i + 1; i++; continue; }
-    if (!isDigit(code)) { i++; continue; }
+    if (!isDigit(code)) {
+      const numeral = isOtherNumeralCode(code);
+      signNumerals = numeral && signNumerals;
+      // A later start (past the unit of the amount before) stands.
+      if (stopsSignText(code) || signNumerals || signWithNumeralsAt(text, i)) prefixStart = Math.max(prefixStart, i + 1);
+      if (signWithNumeralsAt(text, i)) signNumerals = true;
+      i++;
+      continue;
+    }
+    signNumerals = false;
     const runEnd = skipDigits(text, i);
     const end = amountEnd(text, i);
     let after = end;
@@ -315,7 +343,7 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
       i = after + 2;
       continue;
     }
-    prefixStart = isMagnitudeCode(text.charCodeAt(runEnd)) ? runEnd + 1 : runEnd;
+    prefixStart = isNotationCode(text.charCodeAt(runEnd)) ? runEnd + 1 : runEnd;
     const unitAfter = text.charCodeAt(prefixStart);
     if (unitAfter === C_YUAN || unitAfter === C_MI) prefixStart++;
     i = runEnd;
@@ -326,11 +354,12 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
 // ---------------------------------------------------------------- zodiac
 
 /**
- * A 生肖 B sign amount C signs … 各 amount. In C nothing between the sign and 各 may be a
- * digit or a line break, so a sign in a name before a number bet does not swallow it.
+ * A 生肖 B sign amount C signs … 各 amount. C is text of signs (see above) up to 各, so a sign in
+ * a name before a number bet does not swallow it (「小龙 01.02各100」), nor a sign written with
+ * other numerals the bet after it (「龙五十，狗兔各50」 is no bet on 龙).
  */
 export const ZODIAC_PATTERN_SOURCE =
-  `(?:生肖(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN}[^各0-9${LB}]*?)各(?:数)?${WHOLE_AMOUNT}(?:米)?)`;
+  `(?:生肖(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${NOT_SIGN_WITH_NUMERALS}${SIGN}(?:${signTextChar('各')})*?)各(?:数)?${WHOLE_AMOUNT}(?:米)?)`;
 
 function withMeter(text: string, end: number): number {
   return text.charCodeAt(end) === C_MI ? end + 1 : end;
@@ -338,14 +367,15 @@ function withMeter(text: string, end: number): number {
 
 export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
-  let stopFrom = -1; // cache: the first 各, digit or line break at or after stopFrom is stopAt
+  let stopFrom = -1; // cache: the first 各 or stop of sign text at or after stopFrom is stopAt
   let stopAt = -1;
   const nextStop = (from: number): number => {
     if (stopFrom >= 0 && from >= stopFrom && stopAt >= from) return stopAt;
     let i = from;
     while (i < text.length) {
       const code = text.charCodeAt(i);
-      if (code === C_EACH || isDigit(code) || isLineBreak(code)) break;
+      // Other numerals after a sign are reached only through that sign, which stops the text first.
+      if (code === C_EACH || stopsSignText(code) || signWithNumeralsAt(text, i)) break;
       i++;
     }
     stopFrom = from;
@@ -368,7 +398,7 @@ export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] 
       if (end >= 0) {
         const stop = withMeter(text, end);
         found = { index: p, end: stop, groups: [text.slice(p, stop), undefined, undefined, text[p], text.slice(p + 1, end), undefined, undefined] };
-      } else {
+      } else if (!signWithNumeralsAt(text, p)) {
         const k = nextStop(p + 1);
         if (text.charCodeAt(k) === C_EACH) {
           const tail = tightTail(text, k + 1);

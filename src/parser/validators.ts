@@ -4,6 +4,9 @@ import { parserText as t } from '../strings/parser';
 
 type Errors = ValidationError[];
 
+/** The largest amount one bet may have. */
+export const MAX_BET_AMOUNT = 1_000_000;
+
 const err = (field: string, message: string): Errors => [{ field, message }];
 const isInteger = (value: number): boolean => Number.isFinite(value) && Math.trunc(value) === value;
 
@@ -127,7 +130,7 @@ export const BetValidator = {
   validateAmount(value: number): Errors {
     if (Number.isNaN(value)) return err('amount', t.amountNotNumber);
     if (value < 0) return err('amount', t.amountNegative);
-    if (value > 1_000_000) return err('amount', t.amountTooHigh);
+    if (value > MAX_BET_AMOUNT) return err('amount', t.amountTooHigh);
     return [];
   },
 
