@@ -27,6 +27,7 @@ const C_PAUSE = '、'.charCodeAt(0);
 const C_BAO = '包'.charCodeAt(0);
 const C_SHENG = '生'.charCodeAt(0);
 const C_XIAO = '肖'.charCodeAt(0);
+const C_YI = '一'.charCodeAt(0);
 const AMOUNT_LEADS = new Set(Array.from('各数号/', (c) => c.charCodeAt(0)));
 const EACH_SEPARATORS = new Set(Array.from('.,，、-/', (c) => c.charCodeAt(0)));
 
@@ -309,10 +310,11 @@ function signWithNumeralsAt(text: string, i: number): boolean {
  * Group 1 the prefix (see above), group 2 the amount. A 米 or 元 right after a digit is the
  * unit of the amount before it, not part of the prefix: cutting it out would leave 「10.1500米
  * 猪20一肖」 as an unreadable 「10.1500」. So is a notation mark there, with the unit after it:
- * cutting 「k元」 out of 「43/1k元 猪20一肖」 would leave 43 × 1.
+ * cutting 「k元」 out of 「43/1k元 猪20一肖」 would leave 43 × 1. Nor does the prefix reach over
+ * an earlier 一肖 that no bet was read from (「猪一肖 龙20一肖」 is no bet on 猪).
  */
 export const YIXIAO_PATTERN_SOURCE =
-  `((?!(?<=\\d)[元米${NOTATION_MARKS}]|(?<=\\d[${NOTATION_MARKS}])[元米])(?:${signTextChar('')})+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
+  `((?!(?<=\\d)[元米${NOTATION_MARKS}]|(?<=\\d[${NOTATION_MARKS}])[元米])(?:(?!一肖|(?<=一)肖)${signTextChar('')})+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
 
 export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
@@ -324,8 +326,9 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
     if (!isDigit(code)) {
       const numeral = isOtherNumeralCode(code);
       signNumerals = numeral && signNumerals;
+      const yixiao = (code === C_YI && text.charCodeAt(i + 1) === C_XIAO) || (code === C_XIAO && text.charCodeAt(i - 1) === C_YI);
       // A later start (past the unit of the amount before) stands.
-      if (stopsSignText(code) || signNumerals || signWithNumeralsAt(text, i)) prefixStart = Math.max(prefixStart, i + 1);
+      if (stopsSignText(code) || signNumerals || yixiao || signWithNumeralsAt(text, i)) prefixStart = Math.max(prefixStart, i + 1);
       if (signWithNumeralsAt(text, i)) signNumerals = true;
       i++;
       continue;
