@@ -305,6 +305,13 @@ const perBet = (groups: string): string[] =>
 const betsOf = (bets: readonly ParsedBet[]): string[] => bets.map((b) => `${b.number}×${b.amount}`).sort();
 const HORSE = '12,24,36,48';
 
+/** A table row's check: the text stakes exactly the groups written, with exactly these errors. */
+async function readsAs(text: string, expected: string, errors: string[]): Promise<void> {
+  const result = await parse(text);
+  expect(betsOf(result.bets)).toEqual(perBet(expected));
+  expect(result.messages).toEqual(errors);
+}
+
 describe('each line is read as if it stood alone, and no bet begins inside another bet\'s number', () => {
   it.each([
     ['1 2各数10 10.1500米\n01.02各448.5米', '10×1500 1,2×10 1,2×448.5', []],
@@ -329,11 +336,7 @@ describe('each line is read as if it stood alone, and no bet begins inside anoth
     ['1 2各10\n3 4各20', '1,2×10 3,4×20', []],
     ['7/12.5，5,10,15各50米', '7,12,5,5,10,15×50', []],
     ['05/200 01.02各100', '5×200 1,2×100', []],
-  ])('%j stakes %s', async (text, expected, errors) => {
-    const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet(expected));
-    expect(result.messages).toEqual(errors);
-  });
+  ])('%j stakes %s', readsAs);
 
   it('stakes every good line of a long paste beside one bad line, quoting only that line', { timeout: 60_000 }, async () => {
     const good = Array.from({ length: 2000 }, () => '01.02各100');
@@ -404,11 +407,7 @@ describe('an amount is never read as a number, and a magnitude is never dropped'
     ['25、05各50', '25,5×50', []],
     ['01.02各100元', '1,2×100', []],
     ['生肖龙各200块', `${LONG}×50`, []],
-  ])('%j stakes %s', async (text, expected, errors) => {
-    const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet(expected));
-    expect(result.messages).toEqual(errors);
-  });
+  ])('%j stakes %s', readsAs);
 
   it.each([['01.02各1千'], ['包马2千'], ['43/1万'], ['05.06各2千元'], ['07/5百']])('%j quotes its magnitude in strict mode too', async (text) => {
     const result = await parse(text, { strictMode: true });
@@ -570,11 +569,7 @@ describe('every way of writing an amount is read whole or flagged', () => {
     // A comma that is not a thousands group stays a separator.
     ['01.02各100,03.04各50', '1,2×100 3,4×50', []],
     ['5,10,15各50米', '5,10,15×50', []],
-  ])('%j stakes %s', async (text, expected, errors) => {
-    const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet(expected));
-    expect(result.messages).toEqual(errors);
-  });
+  ])('%j stakes %s', readsAs);
 
   it.each([['01.02各5十'], ['01.02各1,000'], ['猪5 千一肖']])('%j quotes its notation in strict mode too', async (text) => {
     const result = await parse(text, { strictMode: true });
@@ -595,11 +590,7 @@ describe('a sign written with other numerals is read exactly or flagged', () => 
     // Numerals in a name are text like any other.
     ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`, []],
     ['老三 龙马各50', `${LONG},${HORSE}×12.5`, []],
-  ])('%j stakes %s', async (text, expected, errors) => {
-    const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet(expected));
-    expect(result.messages).toEqual(errors);
-  });
+  ])('%j stakes %s', readsAs);
 
   it('is flagged in strict mode too', async () => {
     const result = await parse('０１．０２各５０ 猪20一肖', { strictMode: true });
@@ -625,11 +616,7 @@ describe('no bet begins inside a time or a date', () => {
     // A bare slash bet stays one, and a time beside a bet the formats cannot read is quoted with it.
     ['5/1', '5×1', []],
     ['12:30 01.02各', '', [unread('12:30 01.02各')]],
-  ])('%j stakes %s', async (text, expected, errors) => {
-    const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet(expected));
-    expect(result.messages).toEqual(errors);
-  });
+  ])('%j stakes %s', readsAs);
 
   it('is left like a name: reported only in strict mode', async () => {
     expect((await parse('12:30', { strictMode: true })).messages).toEqual([unread('12:30'), '未能解析出任何有效的投注数据']);
@@ -702,9 +689,5 @@ describe('no bet above the largest amount of one bet', () => {
     ['猪1000001一肖', '', [aboveLimit('1000001'), unread('猪1000001一肖')]],
     [`包马羊各${huge}`, '', [aboveLimit(huge), unread(`包马羊各${huge}`)]],
     [`01.02各${huge} 03.04各10`, '3,4×10', [aboveLimit(huge), unread(`01.02各${huge}`)]],
-  ])('%j stakes %s', async (text, expected, errors) => {
-    const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet(expected));
-    expect(result.messages).toEqual(errors);
-  });
+  ])('%j stakes %s', readsAs);
 });
