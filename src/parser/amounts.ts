@@ -26,7 +26,8 @@ const LEADS_WITH_SPACE = new Set(Array.from('各数号/', (c) => c.charCodeAt(0)
 
 // An amount stands after 各, 数, 号 or "/", white space between (「各 20.5」), or directly after a
 // sign (「龙10.5」).
-const LEAD = `(?:[各数号/][${H}]*|${SIGN_CLASS})`;
+export const AMOUNT_LEAD = `(?:[各数号/][${H}]*|${SIGN_CLASS})`;
+const LEAD = AMOUNT_LEAD;
 
 /**
  * Holds at a place inside such an amount: its white space, digits or decimals. No number or

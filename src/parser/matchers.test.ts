@@ -84,8 +84,11 @@ describe.each([
   ['zodiac (magnitudes)', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '各', '千', '.', '生肖', '米']],
   ['package-each (magnitudes)', PACKAGE_EACH_PATTERN_SOURCE, findPackageEachMatches, ['1', '龙', '各号', '千', '包', '.', '元']],
   // Signs written with other numerals, parts set apart, and an earlier 一肖 in the sign text.
-  ['yixiao (other numerals)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '五', '５', '\ue000', '一', '肖']],
+  ['yixiao (other numerals)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '五', '５', '\ue000', '各', 'x']],
+  ['yixiao (numerals of both widths)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['龙五', '５五', 'x', '马', '1', '一肖', '各']],
+  ['yixiao (other numerals after a lead)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '五', '一', '肖', '/', ' ']],
   ['zodiac (other numerals)', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '马', '各', '五', '５', '\ue000', ' ']],
+  ['zodiac (other numerals after a lead)', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '各', '数', '五', '/', 'x', ' ']],
 ] as const)('%s matcher on every short text', (_name, source, find, tokens) => {
   it('finds exactly the matches of its pattern text', { timeout: 120_000 }, () => {
     // Compared as JSON: half a million deep comparisons would take most of a minute.

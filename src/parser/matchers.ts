@@ -3,7 +3,9 @@
 // separators or signs). Each finds exactly the matches of the pattern text named beside it,
 // in the same order and with the same groups, so the patterns stay the definition of the
 // formats; the tests hold the two side by side.
-import { amountEnd, isNotationCode, NOTATION_MARKS, outsideAmount, wholeAmountEnd, WHOLE_AMOUNT } from './amounts';
+import {
+  AMOUNT_LEAD, amountEnd, isNotationCode, NOTATION_MARKS, outsideAmount, standsInAmountPlace, wholeAmountEnd, WHOLE_AMOUNT,
+} from './amounts';
 import {
   isDigit, isFullWidthDigit, isHorizontalSpace, isLineBreak, isOtherNumeralCode, isPlaceholderCode, isSignCode,
   isWhiteSpace, FULL_WIDTH_DIGIT_CLASS as FULL_WIDTH, HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB,
@@ -289,21 +291,29 @@ export function hasMacauListBeforeEach(text: string): boolean {
 // ---------------------------------------------------------------- yixiao
 
 // The text of signs before an amount (the 一肖 prefix, the sign…各 form) never reaches over a
-// digit of either width, a part of the line set apart, or a line break; nor does it take in a
-// sign written with other numerals, or those numerals (「龙五十」, 「龙５０」): that is a bet no
-// format reads, and taking the sign in would stake it with another bet's amount. Other
-// numerals elsewhere are text like any other (「张三 猪蛇兔20一肖」).
-const NOT_SIGN_WITH_NUMERALS = `(?!${SIGN}[${NUMERALS}]|(?<=${SIGN}[${NUMERALS}]*)[${NUMERALS}])`;
-const signTextChar = (alsoStop: string) => `${NOT_SIGN_WITH_NUMERALS}[^${alsoStop}0-9${FULL_WIDTH}${PLACEHOLDERS}${LB}]`;
+// digit of either width, a part of the line set apart, or a line break; nor over other
+// numerals where an amount stands (「龙五十」, 「牛各二百」, 「龙５０」): that is a bet no format
+// reads, and taking its sign in would stake it with another bet's amount. Other numerals
+// elsewhere are text like any other (「张三 猪蛇兔20一肖」).
+const NOT_NUMERALS_IN_AMOUNT_PLACE = `(?!(?<=${AMOUNT_LEAD}[${NUMERALS}]*)[${NUMERALS}])`;
+const signTextChar = (alsoStop: string) => `${NOT_NUMERALS_IN_AMOUNT_PLACE}[^${alsoStop}0-9${FULL_WIDTH}${PLACEHOLDERS}${LB}]`;
 
 /** What always ends the text of signs before an amount. */
 function stopsSignText(code: number): boolean {
   return isDigit(code) || isLineBreak(code) || isFullWidthDigit(code) || isPlaceholderCode(code);
 }
 
-/** A sign at i directly followed by other numerals. */
-function signWithNumeralsAt(text: string, i: number): boolean {
-  return isSignCode(text.charCodeAt(i)) && isOtherNumeralCode(text.charCodeAt(i + 1));
+/**
+ * Tells, walking a text forward from any place, whether each character is one of a run of
+ * other numerals that stands where an amount stands.
+ */
+function numeralsInAmountPlace(text: string): (i: number) => boolean {
+  let runStop = false;
+  return (i) => {
+    if (!isOtherNumeralCode(text.charCodeAt(i))) return false;
+    if (!isOtherNumeralCode(text.charCodeAt(i - 1))) runStop = standsInAmountPlace(text, i);
+    return runStop;
+  };
 }
 
 /**
@@ -319,21 +329,18 @@ export const YIXIAO_PATTERN_SOURCE =
 export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
   let prefixStart = 0;
-  let signNumerals = false; // i is in a run of other numerals right after a sign
+  const inAmountPlace = numeralsInAmountPlace(text);
   let i = 0;
   while (i < text.length) {
     const code = text.charCodeAt(i);
     if (!isDigit(code)) {
-      const numeral = isOtherNumeralCode(code);
-      signNumerals = numeral && signNumerals;
       const yixiao = (code === C_YI && text.charCodeAt(i + 1) === C_XIAO) || (code === C_XIAO && text.charCodeAt(i - 1) === C_YI);
       // A later start (past the unit of the amount before) stands.
-      if (stopsSignText(code) || signNumerals || yixiao || signWithNumeralsAt(text, i)) prefixStart = Math.max(prefixStart, i + 1);
-      if (signWithNumeralsAt(text, i)) signNumerals = true;
+      const placedNumeral = inAmountPlace(i); // asked at every character, so its run is followed
+      if (stopsSignText(code) || yixiao || placedNumeral) prefixStart = Math.max(prefixStart, i + 1);
       i++;
       continue;
     }
-    signNumerals = false;
     const runEnd = skipDigits(text, i);
     const end = amountEnd(text, i);
     let after = end;
@@ -362,7 +369,7 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
  * other numerals the bet after it (「龙五十，狗兔各50」 is no bet on 龙).
  */
 export const ZODIAC_PATTERN_SOURCE =
-  `(?:生肖(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${NOT_SIGN_WITH_NUMERALS}${SIGN}(?:${signTextChar('各')})*?)各(?:数)?${WHOLE_AMOUNT}(?:米)?)`;
+  `(?:生肖(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN}(?:${signTextChar('各')})*?)各(?:数)?${WHOLE_AMOUNT}(?:米)?)`;
 
 function withMeter(text: string, end: number): number {
   return text.charCodeAt(end) === C_MI ? end + 1 : end;
@@ -372,13 +379,14 @@ export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] 
   const matches: TextMatch[] = [];
   let stopFrom = -1; // cache: the first 各 or stop of sign text at or after stopFrom is stopAt
   let stopAt = -1;
+  // Asked only from just after a sign, so every run of numerals it meets begins in its walk.
   const nextStop = (from: number): number => {
     if (stopFrom >= 0 && from >= stopFrom && stopAt >= from) return stopAt;
+    const inAmountPlace = numeralsInAmountPlace(text);
     let i = from;
     while (i < text.length) {
       const code = text.charCodeAt(i);
-      // Other numerals after a sign are reached only through that sign, which stops the text first.
-      if (code === C_EACH || stopsSignText(code) || signWithNumeralsAt(text, i)) break;
+      if (code === C_EACH || stopsSignText(code) || inAmountPlace(i)) break;
       i++;
     }
     stopFrom = from;
@@ -401,7 +409,7 @@ export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] 
       if (end >= 0) {
         const stop = withMeter(text, end);
         found = { index: p, end: stop, groups: [text.slice(p, stop), undefined, undefined, text[p], text.slice(p + 1, end), undefined, undefined] };
-      } else if (!signWithNumeralsAt(text, p)) {
+      } else {
         const k = nextStop(p + 1);
         if (text.charCodeAt(k) === C_EACH) {
           const tail = tightTail(text, k + 1);
