@@ -566,6 +566,8 @@ describe('every way of writing an amount is read whole or flagged', () => {
     ['01.02各1,000，03.04各50', '3,4×50', [unread('01.02各1,000')]],
     ['01.02各1,020、03、04各50', '3,4×50', [unread('01.02各1,020')]],
     ['43/1,000,000 5/10', '5×10', [unread('43/1,000,000')]],
+    // Also in a line holding private-use characters of its own (Apple's logo is one).
+    ['\uf8ff 01.02各1,000，03.04各50 \ue000', '3,4×50', [unread('\uf8ff 01.02各1,000 \ue000')]],
     // A comma that is not a thousands group stays a separator.
     ['01.02各100,03.04各50', '1,2×100 3,4×50', []],
     ['5,10,15各50米', '5,10,15×50', []],

@@ -6,7 +6,7 @@
 import { amountEnd, notationEnd, NOTATION_MARKS, standsInAmountPlace } from './amounts';
 import { isRealTimeOrDate, timeOrDateEnd } from './timesAndDates';
 import {
-  isDigit, isPlaceholderCode, mayHoldBet, HORIZONTAL_SPACE_CLASS as H, PLACEHOLDER_FIRST, PLACEHOLDER_LAST,
+  isDigit, mayHoldBet, HORIZONTAL_SPACE_CLASS as H, PLACEHOLDER_FIRST, PLACEHOLDER_LAST,
 } from './textClasses';
 
 /** A line with parts set apart. */
@@ -33,31 +33,33 @@ function partEnd(line: string, i: number): number {
   return notationEnd(line, amountEnd(line, i));
 }
 
-/** The line with its parts set apart, or null when it has none (or holds a placeholder character itself, which would be ambiguous). */
+/** The line with its parts set apart, or null when it has none. */
 export function prepareLine(line: string): PreparedLine | null {
   if (!MAY_HOLD_PART.test(line)) return null;
-  let parts: string[] | null = null;
+  // Placeholders are characters the line does not hold itself, so each stands for one part only.
+  const taken = new Set(line.match(PLACEHOLDERS));
+  let next = PLACEHOLDER_FIRST;
+  const parts = new Map<string, string>();
   let text = '';
   let copied = 0;
   for (let i = 0; i < line.length; i++) {
-    const code = line.charCodeAt(i);
-    if (isPlaceholderCode(code)) return null;
-    if (!isDigit(code) || isDigit(line.charCodeAt(i - 1))) continue;
+    if (!isDigit(line.charCodeAt(i)) || isDigit(line.charCodeAt(i - 1))) continue;
     const end = partEnd(line, i);
-    if (end < 0 || PLACEHOLDER_FIRST + (parts?.length ?? 0) > PLACEHOLDER_LAST) continue;
-    parts ??= [];
-    text += line.slice(copied, i) + String.fromCharCode(PLACEHOLDER_FIRST + parts.length);
-    parts.push(line.slice(i, end));
+    if (end < 0) continue;
+    while (taken.has(String.fromCharCode(next))) next++;
+    if (next > PLACEHOLDER_LAST) break;
+    const placeholder = String.fromCharCode(next++);
+    text += line.slice(copied, i) + placeholder;
+    parts.set(placeholder, line.slice(i, end));
     copied = end;
     i = end - 1;
   }
-  if (parts === null) return null;
-  const written = parts;
-  const partOf = (placeholder: string) => written[placeholder.charCodeAt(0) - PLACEHOLDER_FIRST];
+  if (parts.size === 0) return null;
+  const written = (placeholder: string) => parts.get(placeholder) ?? placeholder;
   return {
     text: text + line.slice(copied),
-    restore: (rest) => rest.replace(PLACEHOLDERS, partOf),
+    restore: (rest) => rest.replace(PLACEHOLDERS, written),
     // A real time or date is left like a name; anything else set apart is a bet not read.
-    mayHoldBet: (rest) => mayHoldBet(rest) || (rest.match(PLACEHOLDERS) ?? []).some((p) => !isRealTimeOrDate(partOf(p))),
+    mayHoldBet: (rest) => mayHoldBet(rest) || (rest.match(PLACEHOLDERS) ?? []).some((p) => parts.has(p) && !isRealTimeOrDate(written(p))),
   };
 }
