@@ -1,5 +1,5 @@
 // Where an amount stands in a bet text, and what may follow one: the two rules every format
-// shares so that an amount is never read as a number and never read without its magnitude.
+// shares so that an amount is never read as a number and never read without its notation.
 import { isDigit, isHorizontalSpace, isSignCode, HORIZONTAL_SPACE_CLASS as H, SIGN_CLASS } from './textClasses';
 
 /** Characters that multiply the amount they follow (「1千」 is a thousand, 「5十」 fifty). */
@@ -27,14 +27,13 @@ const LEADS_WITH_SPACE = new Set(Array.from('各数号/', (c) => c.charCodeAt(0)
 // An amount stands after 各, 数, 号 or "/", white space between (「各 20.5」), or directly after a
 // sign (「龙10.5」).
 export const AMOUNT_LEAD = `(?:[各数号/][${H}]*|${SIGN_CLASS})`;
-const LEAD = AMOUNT_LEAD;
 
 /**
  * Holds at a place inside such an amount: its white space, digits or decimals. No number or
  * list of a bet may begin there, or the amount of one bet would become the number of another.
  */
 export const INSIDE_AMOUNT =
-  `(?:(?<=[各数号/][${H}]*)[${H}]*\\d|(?<=${LEAD}(?:\\d+\\.)?\\d*)\\d|(?<=${LEAD}\\d+)\\.\\d)`;
+  `(?:(?<=[各数号/][${H}]*)[${H}]*\\d|(?<=${AMOUNT_LEAD}(?:\\d+\\.)?\\d*)\\d|(?<=${AMOUNT_LEAD}\\d+)\\.\\d)`;
 
 /** End of `\d+(?:\.\d+)?` at i, or -1. */
 export function amountEnd(text: string, i: number): number {
@@ -47,7 +46,7 @@ export function amountEnd(text: string, i: number): number {
   return i;
 }
 
-/** End of the amount at i as WHOLE_AMOUNT reads it, or -1 (none, or a magnitude after it). */
+/** End of the amount at i as WHOLE_AMOUNT reads it, or -1 (none, or a notation mark after it). */
 export function wholeAmountEnd(text: string, i: number): number {
   const end = amountEnd(text, i);
   return end >= 0 && isNotationCode(text.charCodeAt(end)) ? -1 : end;
@@ -83,7 +82,7 @@ export function outsideAmount(text: string, i: number): number {
   return end < 0 ? i : end;
 }
 
-/** Whether digits at i stand where an amount stands (see LEAD). */
+/** Whether digits at i stand where an amount stands (see AMOUNT_LEAD). */
 export function standsInAmountPlace(text: string, i: number): boolean {
   if (i === 0) return false;
   const before = text.charCodeAt(i - 1);

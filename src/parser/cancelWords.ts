@@ -14,9 +14,8 @@ const AMOUNT_CHARACTER = new RegExp(`[0-9${OTHER_NUMERAL_CLASS}]`);
 export function cancelWordIn(line: string): string | null {
   WORDS.lastIndex = 0;
   for (let match = WORDS.exec(line); match; match = WORDS.exec(line)) {
-    const word = match[0];
-    const between = AMOUNT_CHARACTER.test(line.slice(0, match.index)) && AMOUNT_CHARACTER.test(line.slice(match.index + 1));
-    if (word !== '改' || between) return word;
+    if (match[0] !== '改') return match[0];
+    if (AMOUNT_CHARACTER.test(line.slice(0, match.index)) && AMOUNT_CHARACTER.test(line.slice(match.index + 1))) return '改';
   }
   return null;
 }
