@@ -298,19 +298,26 @@ export function hasMacauListBeforeEach(text: string): boolean {
 const NOT_NUMERALS_IN_AMOUNT_PLACE = `(?!(?<=${AMOUNT_LEAD}[${NUMERALS}]*)[${NUMERALS}])`;
 const signTextChar = (alsoStop: string) => `${NOT_NUMERALS_IN_AMOUNT_PLACE}[^${alsoStop}0-9${FULL_WIDTH}${PLACEHOLDERS}${LB}]`;
 
-/** What always ends the text of signs before an amount. */
-function stopsSignText(code: number): boolean {
-  return isDigit(code) || isLineBreak(code) || isFullWidthDigit(code) || isPlaceholderCode(code);
+// What ends the text of signs, by character: the scanners ask at every character of a line, and
+// most characters are none of these. A numeral ends it where an amount stands; 一 and 肖 as
+// part of an 一肖 (the 一肖 prefix only).
+const ALWAYS_STOPS = 1;
+const NUMERAL = 2;
+const OF_YIXIAO = 4;
+const SIGN_TEXT_STOPS = new Uint8Array(0x10000);
+for (let code = 0; code < 0x10000; code++) {
+  const always = isDigit(code) || isLineBreak(code) || isFullWidthDigit(code) || isPlaceholderCode(code);
+  SIGN_TEXT_STOPS[code] = (always ? ALWAYS_STOPS : 0) | (isOtherNumeralCode(code) ? NUMERAL : 0)
+    | (code === C_YI || code === C_XIAO ? OF_YIXIAO : 0);
 }
 
 /**
- * Tells, walking a text forward from any place, whether each character is one of a run of
- * other numerals that stands where an amount stands.
+ * Tells, asked at every other numeral of a text walked forward, whether it is one of a run of
+ * them that stands where an amount stands.
  */
 function numeralsInAmountPlace(text: string): (i: number) => boolean {
   let runStop = false;
   return (i) => {
-    if (!isOtherNumeralCode(text.charCodeAt(i))) return false;
     if (!isOtherNumeralCode(text.charCodeAt(i - 1))) runStop = standsInAmountPlace(text, i);
     return runStop;
   };
@@ -334,10 +341,14 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
   while (i < text.length) {
     const code = text.charCodeAt(i);
     if (!isDigit(code)) {
-      const yixiao = (code === C_YI && text.charCodeAt(i + 1) === C_XIAO) || (code === C_XIAO && text.charCodeAt(i - 1) === C_YI);
-      // A later start (past the unit of the amount before) stands.
-      const placedNumeral = inAmountPlace(i); // asked at every character, so its run is followed
-      if (stopsSignText(code) || yixiao || placedNumeral) prefixStart = Math.max(prefixStart, i + 1);
+      const stops = SIGN_TEXT_STOPS[code];
+      if (stops !== 0) {
+        const placedNumeral = (stops & NUMERAL) !== 0 && inAmountPlace(i); // asked at every numeral, so its run is followed
+        const yixiao = (stops & OF_YIXIAO) !== 0
+          && ((code === C_YI && text.charCodeAt(i + 1) === C_XIAO) || (code === C_XIAO && text.charCodeAt(i - 1) === C_YI));
+        // A later start (past the unit of the amount before) stands.
+        if ((stops & ALWAYS_STOPS) !== 0 || placedNumeral || yixiao) prefixStart = Math.max(prefixStart, i + 1);
+      }
       i++;
       continue;
     }
@@ -386,7 +397,8 @@ export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] 
     let i = from;
     while (i < text.length) {
       const code = text.charCodeAt(i);
-      if (code === C_EACH || stopsSignText(code) || inAmountPlace(i)) break;
+      const stops = SIGN_TEXT_STOPS[code];
+      if (code === C_EACH || (stops & ALWAYS_STOPS) !== 0 || ((stops & NUMERAL) !== 0 && inAmountPlace(i))) break;
       i++;
     }
     stopFrom = from;

@@ -34,10 +34,12 @@ export function isSignCode(code: number): boolean {
 // Numerals no format reads as a number: full-width digits and Chinese numerals (「５０」, 「五十」,
 // 「伍拾」). A sign written with them is a bet no format reads.
 const OTHER_NUMERALS = '０１２３４５６７８９〇零一二三四五六七八九十百千万两壹贰叁肆伍陆柒捌玖拾佰仟萬亿億';
-const OTHER_NUMERAL_CODES = new Set(Array.from(OTHER_NUMERALS, (c) => c.charCodeAt(0)));
+// A table rather than a set: the sign-text scanners ask at every character of a line.
+const OTHER_NUMERAL_TABLE = new Uint8Array(0x10000);
+for (const c of OTHER_NUMERALS) OTHER_NUMERAL_TABLE[c.charCodeAt(0)] = 1;
 
 export function isOtherNumeralCode(code: number): boolean {
-  return OTHER_NUMERAL_CODES.has(code);
+  return OTHER_NUMERAL_TABLE[code] === 1;
 }
 
 export function isFullWidthDigit(code: number): boolean {
