@@ -305,6 +305,13 @@ const perBet = (groups: string): string[] =>
 const betsOf = (bets: readonly ParsedBet[]): string[] => bets.map((b) => `${b.number}×${b.amount}`).sort();
 const HORSE = '12,24,36,48';
 
+/** A table row's check: the text stakes exactly the groups written, with exactly these errors. */
+async function readsAs(text: string, expected: string, errors: string[]): Promise<void> {
+  const result = await parse(text);
+  expect(betsOf(result.bets)).toEqual(perBet(expected));
+  expect(result.messages).toEqual(errors);
+}
+
 describe('each line is read as if it stood alone, and no bet begins inside another bet\'s number', () => {
   it.each([
     ['1 2各数10 10.1500米\n01.02各448.5米', '10×1500 1,2×10 1,2×448.5', []],
@@ -329,11 +336,7 @@ describe('each line is read as if it stood alone, and no bet begins inside anoth
     ['1 2各10\n3 4各20', '1,2×10 3,4×20', []],
     ['7/12.5，5,10,15各50米', '7,12,5,5,10,15×50', []],
     ['05/200 01.02各100', '5×200 1,2×100', []],
-  ])('%j stakes %s', async (text, expected, errors) => {
-    const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet(expected));
-    expect(result.messages).toEqual(errors);
-  });
+  ])('%j stakes %s', readsAs);
 
   it('stakes every good line of a long paste beside one bad line, quoting only that line', { timeout: 60_000 }, async () => {
     const good = Array.from({ length: 2000 }, () => '01.02各100');
@@ -404,11 +407,7 @@ describe('an amount is never read as a number, and a magnitude is never dropped'
     ['25、05各50', '25,5×50', []],
     ['01.02各100元', '1,2×100', []],
     ['生肖龙各200块', `${LONG}×50`, []],
-  ])('%j stakes %s', async (text, expected, errors) => {
-    const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet(expected));
-    expect(result.messages).toEqual(errors);
-  });
+  ])('%j stakes %s', readsAs);
 
   it.each([['01.02各1千'], ['包马2千'], ['43/1万'], ['05.06各2千元'], ['07/5百']])('%j quotes its magnitude in strict mode too', async (text) => {
     const result = await parse(text, { strictMode: true });
@@ -539,4 +538,158 @@ describe('amounts too long for a number', () => {
     expect(result.bets).toEqual([]);
     expect(result.messages).toContain(`无效的金额: ${huge}`);
   });
+});
+
+const cancelled = (word: string, line: string) => `含有"${word}"的行未计入投注，请人工核对: "${line}"`;
+const aboveLimit = (amount: string) => `单次投注金额不能超过100万: ${amount}`;
+
+describe('every way of writing an amount is read whole or flagged', () => {
+  it.each([
+    // Magnitudes, 毛 and 角, directly or after white space: no bet from that amount.
+    ['01.02各5十', '', [unread('01.02各5十')]],
+    ['43/3佰', '', [unread('43/3佰')]],
+    ['龙各5十', '', [unread('龙各5十')]],
+    ['01.02各5毛', '', [unread('01.02各5毛')]],
+    ['43/2角 5/10', '5×10', [unread('43/2角')]],
+    ['01.02各3亿 龙1億', '', [unread('01.02各3亿 龙1億')]],
+    ['01.02各2 千', '', [unread('01.02各2 千')]],
+    ['43/1 k', '', [unread('43/1 k')]],
+    ['包马2 万', '', [unread('包马2 万')]],
+    ['猪5 千一肖', '', [unread('猪5 千一肖')]],
+    // No bet begins inside the written amount: its later digits, groups and unit are part of it.
+    ['01.02各1十5，6.7各10', '6,7×10', [unread('01.02各1十5')]],
+    ['01.02各1千5、6、7各20', '6,7×20', [unread('01.02各1千5')]],
+    ['01.02各2万3千元 03.04各10', '3,4×10', [unread('01.02各2万3千元')]],
+    ['01.02各1元5角', '', [unread('01.02各1元5角')]],
+    ['01.02各1块5', '', [unread('01.02各1块5')]],
+    ['01.02各1,000', '', [unread('01.02各1,000')]],
+    ['01.02各1,000，03.04各50', '3,4×50', [unread('01.02各1,000')]],
+    ['01.02各1,020、03、04各50', '3,4×50', [unread('01.02各1,020')]],
+    ['43/1,000,000 5/10', '5×10', [unread('43/1,000,000')]],
+    // Also in a line holding private-use characters of its own (Apple's logo is one).
+    ['\uf8ff 01.02各1,000，03.04各50 \ue000', '3,4×50', [unread('\uf8ff 01.02各1,000 \ue000')]],
+    // A comma that is not a thousands group stays a separator.
+    ['01.02各100,03.04各50', '1,2×100 3,4×50', []],
+    ['5,10,15各50米', '5,10,15×50', []],
+  ])('%j stakes %s', readsAs);
+
+  it.each([['01.02各5十'], ['01.02各1,000'], ['猪5 千一肖']])('%j quotes its notation in strict mode too', async (text) => {
+    const result = await parse(text, { strictMode: true });
+    expect(result.bets).toEqual([]);
+    expect(result.messages).toEqual([unread(text), '未能解析出任何有效的投注数据']);
+  });
+});
+
+describe('a sign written with other numerals is read exactly or flagged', () => {
+  it.each([
+    ['生肖蛇２元,生肖兔各100元', '3,15,27,39×25', [unread('生肖蛇２元,生肖 元')]],
+    ['龙五十，狗兔各50', '8,20,32,44,3,15,27,39×12.5', [unread('龙五十，')]],
+    ['龙伍拾，狗各50', '8,20,32,44×12.5', [unread('龙伍拾，')]],
+    ['０１．０２各５０ 猪20一肖', `${PIG}×5`, [unread('０１．０２各５０')]],
+    ['龙五十 猪20一肖', `${PIG}×5`, [unread('龙五十')]],
+    ['猪一肖 龙20一肖', `${LONG}×5`, [unread('猪一肖')]],
+    ['龙５０', '', [unread('龙５０')]],
+    // Numerals in a name are text like any other.
+    ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`, []],
+    ['老三 龙马各50', `${LONG},${HORSE}×12.5`, []],
+  ])('%j stakes %s', readsAs);
+
+  it('is flagged in strict mode too', async () => {
+    const result = await parse('０１．０２各５０ 猪20一肖', { strictMode: true });
+    expect(result.messages).toEqual([unread('０１．０２各５０')]);
+  });
+});
+
+describe('no bet begins inside a time or a date', () => {
+  it.each([
+    ['12:30 1 2各100', '1,2×100', []],
+    ['12:30 22各5米', '22×5', []],
+    ['9:05:30 01.02各10', '1,2×10', []],
+    ['[12:30] 1 2各100', '1,2×100', []],
+    ['(12:30) 43/200', '43×200', []],
+    ['【12:30:05】01.02各10', '1,2×10', []],
+    ['2026-12-16 07 08各30', '7,8×30', []],
+    ['2024/05/01 43/200', '43×200', []],
+    ['2024.05.01 12:30 5/10', '5×10', []],
+    ['12:30\n2026-12-16', '', []],
+    // Written like a time but none: no bet begins inside it either, and it is reported.
+    ['25:30 1 2各100', '1,2×100', [unread('25:30')]],
+    ['2024-13-01 5/10', '5×10', [unread('2024-13-01')]],
+    // A bare slash bet stays one, and a time beside a bet the formats cannot read is quoted with it.
+    ['5/1', '5×1', []],
+    ['12:30 01.02各', '', [unread('12:30 01.02各')]],
+  ])('%j stakes %s', readsAs);
+
+  it('is left like a name: reported only in strict mode', async () => {
+    expect((await parse('12:30', { strictMode: true })).messages).toEqual([unread('12:30'), '未能解析出任何有效的投注数据']);
+  });
+});
+
+describe('a cancelled or corrected bet is never booked', () => {
+  it.each([
+    ['取消01各100', '取消'],
+    ['01.02各100取消', '取消'],
+    ['撤销43/200', '撤销'],
+    ['撤回 龙各50', '撤回'],
+    ['撤单 包马200', '撤单'],
+    ['作废 猪20一肖', '作废'],
+    ['删除1 2 3各100', '删除'],
+    ['删掉14、15各2米', '删掉'],
+    ['退单 10.1500米', '退单'],
+    ['更正 01.02各100', '更正'],
+    ['43/200改为43/300', '改为'],
+    ['43/200 改成 300', '改成'],
+    ['43/200 改 43/300', '改'],
+    ['龙100改马100', '改'],
+    ['取消', '取消'],
+  ])('%j books nothing and names %j', async (text, word) => {
+    for (const strictMode of [false, true]) {
+      const result = await parse(text, { strictMode });
+      expect(result.bets).toEqual([]);
+      expect(result.messages).toEqual([cancelled(word, text), ...(strictMode ? ['未能解析出任何有效的投注数据'] : [])]);
+    }
+  });
+
+  it('reads every other line of the paste as before', async () => {
+    const result = await parse('01.02各100\n取消 43/200\n5/10');
+    expect(betsOf(result.bets)).toEqual(perBet('1,2×100 5×10'));
+    expect(result.messages).toEqual([cancelled('取消', '取消 43/200')]);
+  });
+
+  it.each([['43/200 改天再说'], ['改天 43/200'], ['老王改 43/200']])('%j: 改 not between two amounts is an ordinary word', async (text) => {
+    const result = await parse(text);
+    expect(betsOf(result.bets)).toEqual(perBet('43×200'));
+    expect(result.errors).toEqual([]);
+  });
+});
+
+describe('no bet above the largest amount of one bet', () => {
+  const huge = '99999999999999999';
+  it.each([
+    ['01.02各', 'each', '1,2'],
+    ['1、2各', 'hongkong', '1,2'],
+    ['1 2各', 'macau', '1,2'],
+    ['43/', 'slash', '43'],
+    ['10.', 'dot', '10'],
+  ])('%s… (%s): the limit itself is booked, one more is refused, quoting the amount as written', async (lead, _format, numbers) => {
+    const tail = lead === '10.' ? '米' : '';
+    expect(betsOf((await parse(`${lead}1000000${tail}`)).bets)).toEqual(perBet(`${numbers}×1000000`));
+    for (const amount of ['1000000.5', huge]) {
+      const text = `${lead}${amount}${tail}`;
+      const result = await parse(text);
+      expect(result.bets).toEqual([]);
+      expect(result.messages[0]).toBe(aboveLimit(amount));
+    }
+  });
+
+  it.each([
+    // The bound is on the amount as written, before it is divided over a sign's numbers.
+    ['龙各1000000', `${LONG}×250000`, []],
+    ['龙各1000001', '', [aboveLimit('1000001'), unread('龙各1000001')]],
+    ['包马1000001', '', [aboveLimit('1000001'), unread('包马1000001')]],
+    ['马各号1000001', '', [aboveLimit('1000001'), unread('马各号1000001')]],
+    ['猪1000001一肖', '', [aboveLimit('1000001'), unread('猪1000001一肖')]],
+    [`包马羊各${huge}`, '', [aboveLimit(huge), unread(`包马羊各${huge}`)]],
+    [`01.02各${huge} 03.04各10`, '3,4×10', [aboveLimit(huge), unread(`01.02各${huge}`)]],
+  ])('%j stakes %s', readsAs);
 });

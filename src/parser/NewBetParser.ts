@@ -1,10 +1,13 @@
 // The parse loop and the parser facade every caller uses.
 import type { ParsedBet, ValidationError } from '../types';
 import { parserText as t } from '../strings/parser';
+import { cancelWordIn } from './cancelWords';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
 import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
 import { SelectionSummary } from './SelectionSummary';
+import { mayHoldBet } from './textClasses';
+import { prepareLine, type PreparedLine } from './setApart';
 import type { BaseStrategy } from './strategies/BaseStrategy';
 import { causeText } from './strategies/BaseStrategy';
 import { shownRest } from './strategies/betMaking';
@@ -85,22 +88,31 @@ export class NewBetParser {
   /**
    * Reads the text line by line, each line as if it stood alone: no strategy's test of the
    * text, and no match, cut or rest, ever takes in another line, so one line can neither veto
-   * nor feed the reading of another. The lines' findings are then put together (see
-   * `LineMerger`); a text of one line is read in its own context.
+   * nor feed the reading of another. A line that cancels or corrects a bet books nothing; in
+   * the others, times, dates and amounts written with a notation are set apart before any
+   * format reads them (see `prepareLine`). The lines' findings are then put together (see
+   * `LineMerger`); a text of one plain line is read in its own context.
    */
   async parseWithStrategies(context: ParseContext): Promise<void> {
     const lines = lineTexts(context.remainingInput);
-    if (lines.length <= 1) {
+    const single = lines.length <= 1 ? lines[0] ?? '' : null;
+    if (single !== null && cancelWordIn(single) === null && prepareLine(single) === null) {
       this.parseLine(context, null);
-      if (LINE_BREAKS.test(context.remainingInput)) context.setLineRests([restOf(context)]);
+      if (LINE_BREAKS.test(context.remainingInput)) context.setLineRests([restOf(context, null)]);
       return;
     }
     const merged = new LineMerger(this.registry.getAllStrategies());
     const rests: LineRest[] = [];
     for (const line of lines) {
-      const sub = context.createSubContext(line);
+      const word = cancelWordIn(line);
+      if (word !== null) {
+        rests.push(cancelledRest(line, word));
+        continue;
+      }
+      const prepared = prepareLine(line);
+      const sub = context.createSubContext(prepared?.text ?? line);
       this.parseLine(sub, merged);
-      if (sub.remainingInput !== '') rests.push(restOf(sub));
+      if (sub.remainingInput !== '') rests.push(restOf(sub, prepared));
     }
     merged.into(context, rests);
   }
@@ -178,7 +190,9 @@ export class NewBetParser {
     const selection = (whole.selection = new SelectionSummary());
     const lines = lineTexts(whole.originalInput);
     for (const line of lines.length > 1 ? lines : [whole.originalInput]) {
-      for (const strategy of this.registry.getApplicableStrategies(whole.createSubContext(line))) strategies.add(strategy);
+      if (cancelWordIn(line) !== null) continue;
+      const sub = whole.createSubContext(prepareLine(line)?.text ?? line);
+      for (const strategy of this.registry.getApplicableStrategies(sub)) strategies.add(strategy);
     }
     selection.write();
     return { isValid: strategies.size > 0, supportedFormats: [...strategies].map((s) => s.description) };
@@ -232,8 +246,18 @@ function lineTexts(text: string): string[] {
 }
 
 /** What a line's loop left unread, shown as written (cuts inside it leave line breaks). */
-function restOf(line: ParseContext): LineRest {
-  return { text: shownRest(line.remainingInput), processed: !line.hasRemainingInput() };
+function restOf(line: ParseContext, prepared: PreparedLine | null): LineRest {
+  const rest = line.remainingInput;
+  const shown = shownRest(rest);
+  return prepared
+    ? { text: prepared.restore(shown), processed: !line.hasRemainingInput(), mayHoldBet: prepared.mayHoldBet(rest) }
+    : { text: shown, processed: !line.hasRemainingInput(), mayHoldBet: mayHoldBet(rest) };
+}
+
+/** A line that cancels or corrects a bet: all of it is left, with one error naming the word. */
+function cancelledRest(line: string, word: string): LineRest {
+  const text = line.trim();
+  return { text, processed: true, mayHoldBet: false, error: { field: 'input', message: t.cancelledLine(word, text) } };
 }
 
 const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });

@@ -3,20 +3,21 @@ import type { ParsedBet, ValidationError } from '../types';
 import { parserText as t } from '../strings/parser';
 import type { SelectionSummary } from './SelectionSummary';
 import type { ParseDebugReport, ParseStatistics, ParserConfig, StrategyResult } from './types';
-import { ZODIAC_SIGNS } from './zodiac';
+import { mayHoldBet } from './textClasses';
 
 /** Defaults of a context made without a configuration (the registry's overlap check). */
 export const CONTEXT_DEFAULT_CONFIG: ParserConfig = {
   odds: 48, strictMode: false, debugMode: false, maxDepth: 10, aggregateBets: true,
 };
 
-// Left-over text holding a digit or a sign may be a bet the formats did not read.
-const MAY_HOLD_BET = new RegExp(`[0-9０-９${ZODIAC_SIGNS}]`);
-
 /** What one line left unread, and whether its loop marked that rest as processed. */
 export interface LineRest {
   text: string;
   processed: boolean;
+  /** Whether the rest may hold a bet the formats did not read: then it is reported in every mode. */
+  mayHoldBet: boolean;
+  /** The one error of a line that books nothing on purpose, reported instead of its rest. */
+  error?: ValidationError;
 }
 
 /** The number of different numbers the bets stake. */
@@ -159,7 +160,8 @@ export class ParseContext {
   /**
    * Duplicate ids, numbers outside 1..49, amounts not above 0, and left-over text, one error
    * per line that left some: in strict mode any unprocessed rest; in every mode a rest that
-   * holds a digit or a sign, because dropping it silently would understate the exposure.
+   * holds a digit or a sign, because dropping it silently would understate the exposure. A
+   * line that books nothing on purpose (it cancels a bet) has its own error instead.
    */
   validateResults(): ValidationError[] {
     const idErrors: ValidationError[] = [];
@@ -171,10 +173,12 @@ export class ParseContext {
       if (bet.amount <= 0) amountErrors.push({ field: 'amount', message: t.amountMustBePositive(bet.amount) });
     }
     const errors = [...idErrors, ...numberErrors, ...amountErrors];
-    const rests = this.lineRests ?? [{ text: this.remainingInput, processed: !this.hasRemainingInput() }];
-    for (const { text, processed } of rests) {
-      if (text !== '' && ((this.config.strictMode && !processed) || MAY_HOLD_BET.test(text))) {
-        errors.push({ field: 'input', message: t.unprocessedInput(text) });
+    const rests = this.lineRests
+      ?? [{ text: this.remainingInput, processed: !this.hasRemainingInput(), mayHoldBet: mayHoldBet(this.remainingInput) }];
+    for (const rest of rests) {
+      if (rest.error) errors.push(rest.error);
+      else if (rest.text !== '' && ((this.config.strictMode && !rest.processed) || rest.mayHoldBet)) {
+        errors.push({ field: 'input', message: t.unprocessedInput(rest.text) });
       }
     }
     if (this.config.strictMode && this.parsedBets.length === 0 && this.originalInput !== '') {

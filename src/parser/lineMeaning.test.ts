@@ -19,17 +19,51 @@ interface Bet {
 }
 
 const SIGNS = Array.from(ZODIAC_SIGNS);
+const two = (n: number) => String(n).padStart(2, '0');
+const toFullWidth = (digits: string) => digits.replace(/\d/g, (d) => String.fromCharCode(0xff10 + Number(d)));
+const OTHER_NUMERAL_AMOUNTS = [
+  { text: '５０', value: 50 }, { text: '２００', value: 200 }, { text: '１０', value: 10 }, { text: '五十', value: 50 },
+  { text: '二百', value: 200 }, { text: '两百', value: 200 }, { text: '一千', value: 1000 }, { text: '伍拾', value: 50 },
+  { text: '十', value: 10 }, { text: '三', value: 3 },
+];
 
 const unit = (r: Random, units: readonly string[]) => (r.next() < 0.4 ? r.pick(units) : '');
 const numberText = (n: number, r: Random) => (n < 10 && r.next() < 0.5 ? `0${n}` : String(n));
 
-/** An amount as written and its value: now and then with a magnitude, which no format reads. */
+const MAGNITUDES = [
+  ['十', 10], ['拾', 10], ['百', 100], ['佰', 100], ['千', 1000], ['仟', 1000], ['万', 10000], ['萬', 10000],
+  ['亿', 1e8], ['億', 1e8], ['k', 1000], ['K', 1000], ['w', 10000], ['W', 10000],
+] as const;
+const spaces = (r: Random) => r.pick([' ', '  ', '\t', '\u3000']);
+
+// Amounts written with a notation no format reads, and what they mean: each must leave its
+// bet unmade and its line flagged, and no bet may begin inside one.
+const NOTATIONS: ReadonlyArray<(r: Random, whole: number) => { text: string; value: number }> = [
+  (r, whole) => { const [mark, times] = r.pick(MAGNITUDES); return { text: `${whole}${mark}`, value: whole * times }; },
+  (r, whole) => { const [mark, times] = r.pick(MAGNITUDES); return { text: `${whole}${spaces(r)}${mark}`, value: whole * times }; },
+  // 「1千5」 is 1500: the digit after a magnitude is the next place down.
+  (r) => {
+    const [mark, times] = r.pick(MAGNITUDES.filter(([, times]) => times >= 100));
+    const [first, next] = [r.int(1, 9), r.int(1, 9)];
+    return { text: `${first}${mark}${next}`, value: first * times + (next * times) / 10 };
+  },
+  (r) => { const dimes = r.int(1, 9); return { text: `${dimes}${r.pick(['', ' '])}${r.pick(['毛', '角'])}`, value: dimes / 10 }; },
+  (r) => {
+    const groups = Array.from({ length: r.int(1, 2) }, () => String(r.int(0, 999)).padStart(3, '0'));
+    const lead = r.int(1, 99);
+    return { text: [lead, ...groups].join(','), value: Number(`${lead}${groups.join('')}`) };
+  },
+  // 「1元5角」 and 「1块5」 are 1.5.
+  (r) => {
+    const [yuan, dimes] = [r.int(1, 9), r.int(1, 9)];
+    return { text: `${yuan}${r.pick(['元', '块'])}${dimes}${r.pick(['角', '毛', ''])}`, value: yuan + dimes / 10 };
+  },
+];
+
+/** An amount as written and its value: now and then with a notation, which no format reads. */
 function amountOf(r: Random): { text: string; value: number } {
   const whole = r.pick([1, 2, 5, 10, 20, 25, 50, 100, 150, 200, 448, 1000, 1500, 2000]);
-  if (r.next() < 0.04) {
-    const [magnitude, times] = r.pick([['千', 1000], ['万', 10000], ['百', 100], ['仟', 1000], ['萬', 10000], ['k', 1000], ['K', 1000], ['w', 10000], ['W', 10000]] as const);
-    return { text: `${whole}${magnitude}`, value: whole * times };
-  }
+  if (r.next() < 0.1) return r.pick(NOTATIONS)(r, whole);
   const text = r.next() < 0.35 ? `${whole}.${r.pick(['5', '25', '1'])}` : String(whole);
   return { text, value: Number(text) };
 }
@@ -114,18 +148,51 @@ const FORMATS: Record<string, (r: Random, amount: Amount) => Bet> = {
     return { text: `${sign}各 ${amount.text}${unit(r, ['米'])}`, stakes: divided(sign, amount) };
   },
   totalAbove: (r, amount) => ({ text: `${r.pick(['以上', '上面'])}各 ${amount.text}${unit(r, ['米'])}`, stakes: [] }),
+  // Signs and lists written with other numerals: no format reads them.
+  zodiacOtherNumerals: (r) => {
+    const sign = r.pick(SIGNS);
+    const amount = r.pick(OTHER_NUMERAL_AMOUNTS);
+    return { text: `${r.pick(['生肖', ''])}${sign}${r.pick(['', '各'])}${amount.text}${unit(r, ['元', '米'])}`, stakes: divided(sign, amount) };
+  },
+  yixiaoOtherNumerals: (r) => {
+    const named = signs(r, 3);
+    const amount = r.pick(OTHER_NUMERAL_AMOUNTS);
+    return { text: `${named.join('')}${amount.text}${unit(r, ['元', '米'])}一肖`, stakes: named.flatMap((s) => dividedHalfUp(s, amount)) };
+  },
+  eachFullWidth: (r) => {
+    const amount = r.pick(OTHER_NUMERAL_AMOUNTS.filter((a) => /[０-９]/.test(a.text)));
+    const numbers = Array.from({ length: r.int(1, 3) }, () => r.int(1, 49));
+    const written = numbers.map((n) => toFullWidth(String(n).padStart(2, '0'))).join(r.pick(['．', '.', '，']));
+    return { text: `${written}各${amount.text}`, stakes: numbers.map((n) => `${n}×${amount.value}`) };
+  },
+  // Times and dates of chat messages hold no bet and are left like a name.
+  time: (r) => {
+    const time = `${r.pick([String(r.int(0, 23)), String(r.int(0, 23)).padStart(2, '0')])}:${two(r.int(0, 59))}${r.pick(['', `:${two(r.int(0, 59))}`])}`;
+    const [open, close] = r.pick([['', ''], ['', ''], ['[', ']'], ['(', ')'], ['【', '】'], ['（', '）']]);
+    return { text: `${open}${time}${close}`, stakes: [] };
+  },
+  date: (r) => {
+    const joiner = r.pick(['-', '/', '.']);
+    const month = r.int(1, 12);
+    const day = r.int(1, 28);
+    return { text: [r.int(2020, 2030), r.pick([String(month), two(month)]), r.pick([String(day), two(day)])].join(joiner), stakes: [] };
+  },
+  // Written like a time or date but none: reported, and no bet begins inside it.
+  clockLike: (r) => ({ text: r.pick([`${r.int(24, 49)}:${two(r.int(0, 59))}`, `${r.int(1, 23)}:${r.int(60, 99)}`, `2026-${r.int(13, 49)}-01`]), stakes: [] }),
 };
 
 const SEPARATORS = [' ', '，', ',', '、', '  '];
-const NAMES = ['老陈，', '张三 ', '李四：', '王五'];
+const NAMES = ['老陈，', '张三 ', '李四：', '王五', '老三 '];
+const CANCEL_WORDS = ['取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正', '改为', '改成'];
 
 /**
- * Two or three bets of any formats, joined by any separator, now and then after a name.
- * Left out on purpose, because the formats read them otherwise: a slash bet with no unit
- * joined by ， or , to an each list that follows (the list's separators take the slash bet in:
- * 「7/12.5，5,10,15各50米」 is one list), and names holding a sign (「龙哥」 is read as 龙).
+ * Two or three bets of any formats, joined by any separator, now and then after a name, and
+ * now and then cancelled or corrected, which books nothing and must be flagged. Left out on
+ * purpose, because the formats read them otherwise: a slash bet with no unit joined by ， or ,
+ * to an each list that follows (the list's separators take the slash bet in: 「7/12.5，5,10,15各
+ * 50米」 is one list), and names holding a sign (「龙哥」 is read as 龙).
  */
-function line(r: Random): { text: string; stakes: string[]; shapes: string[] } {
+function line(r: Random): { text: string; stakes: string[]; shapes: string[]; cancelled: boolean } {
   const names = Object.keys(FORMATS);
   const bets: Array<Bet & { shape: string }> = [];
   for (let i = r.int(2, 3); i > 0; i--) {
@@ -134,15 +201,27 @@ function line(r: Random): { text: string; stakes: string[]; shapes: string[] } {
   }
   let text = r.next() < 0.15 ? r.pick(NAMES) : '';
   const shapes: string[] = [];
+  const cancel = r.next() < 0.06 ? r.int(0, bets.length) : -1; // where a cancel or correction word goes
   bets.forEach((bet, i) => {
     let separator = r.pick(SEPARATORS);
     const before = bets[i - 1];
     if (before && before.shape === 'slash' && /\d$/.test(before.text) && bet.shape === 'each' && /[,，]/.test(separator)) separator = ' ';
-    if (i > 0) { text += separator; shapes.push(JSON.stringify(separator)); }
+    if (i === cancel) {
+      // 改 alone corrects only between two bets.
+      const word = i > 0 && r.next() < 0.3 ? '改' : r.pick(CANCEL_WORDS);
+      separator = i > 0 ? `${r.pick(['', ' '])}${word}${r.pick(['', ' '])}` : `${word}${r.pick(['', ' '])}`;
+      shapes.push(word);
+    }
+    if (i > 0 || i === cancel) { text += separator; if (i !== cancel) shapes.push(JSON.stringify(separator)); }
     text += bet.text;
     shapes.push(bet.shape);
   });
-  return { text, stakes: bets.flatMap((bet) => bet.stakes), shapes };
+  if (cancel === bets.length) {
+    const word = r.pick(CANCEL_WORDS);
+    text += `${r.pick(['', ' '])}${word}`;
+    shapes.push(word);
+  }
+  return { text, stakes: cancel >= 0 ? [] : bets.flatMap((bet) => bet.stakes), shapes, cancelled: cancel >= 0 };
 }
 
 /** Whether every stake of `made` is one of `said`, each used once. */
@@ -157,7 +236,9 @@ function within(made: readonly string[], said: readonly string[]): boolean {
 }
 
 // Bets written in ways no format reads: alone, they give no bet and an error.
-const UNREAD = new Set(['spacedHongkong', 'spacedZodiac', 'totalAbove']);
+const UNREAD = new Set(['spacedHongkong', 'spacedZodiac', 'totalAbove', 'zodiacOtherNumerals', 'yixiaoOtherNumerals', 'eachFullWidth', 'clockLike']);
+// Text that holds no bet, as a name: alone, it gives no bet and no error.
+const NO_BET = new Set(['time', 'date']);
 
 const stakesOf = (result: { bets: readonly ParsedBet[] }) => result.bets.map((bet) => `${bet.number}×${bet.amount}`);
 
@@ -171,7 +252,10 @@ describe('a line of known meaning', () => {
         const bet = make(r, amount);
         const result = await parser.parseBets(bet.text);
         const label = `${shape} ${JSON.stringify(bet.text)}`;
-        if (UNREAD.has(shape) || /[^\d.]/.test(amount.text)) {
+        if (NO_BET.has(shape)) {
+          expect(result.bets, label).toEqual([]);
+          expect(result.errors, label).toEqual([]);
+        } else if (UNREAD.has(shape) || /[^\d.]/.test(amount.text)) {
           expect(result.bets, label).toEqual([]);
           expect(result.errors, label).not.toEqual([]);
         } else {
@@ -187,10 +271,10 @@ describe('a line of known meaning', () => {
     const r = random(20261216);
     const wrong: string[] = [];
     for (let n = 0; n < 4000; n++) {
-      const { text, stakes, shapes } = line(r);
+      const { text, stakes, shapes, cancelled } = line(r);
       const result = await parser.parseBets(text);
       const made = stakesOf(result);
-      const exact = result.errors.length === 0 && made.length === stakes.length && within(made, stakes);
+      const exact = !cancelled && result.errors.length === 0 && made.length === stakes.length && within(made, stakes);
       const flagged = result.errors.length > 0 && within(made, stakes);
       if (!exact && !flagged) {
         wrong.push(`${JSON.stringify(text)} (${shapes.join(' ')}): made ${made.sort().join(' ')}, said ${[...stakes].sort().join(' ')}, ${JSON.stringify(messages(result.errors))}`);

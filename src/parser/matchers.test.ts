@@ -31,7 +31,7 @@ function texts(alphabet: string[], count: number, maxLength: number, seed: numbe
 const listAlphabet = ['1', '2', '0', '1', '2', ' ', ' ', '\n', '\t', '\u3000', '.', '、', '/', '-', '，', '各', '各', '数', '号', '米', '龙', '各数1', '各 1', 'x', '千'];
 const hongkongAlphabet = ['1', '2', '0', '1', '、', '、', ' ', ' ', '\n', '\t', '各', '各', '数', '米', '.', 'x', '/', '龙', '千'];
 const macauAlphabet = ['1', '2', '0', ' ', ' ', '\n', '\t', '\u3000', '各', '各', '数', '号', '/', '米', '.', 'x', '龙', '千'];
-const signAlphabet = ['龙', '马', '蛇', '生', '肖', '生肖', '包', '各', '各号', '数', '1', '2', '.', '米', '元', '一肖', ' ', '\n', '、', 'x', '千', 'k'];
+const signAlphabet = ['龙', '马', '蛇', '生', '肖', '生肖', '包', '各', '各号', '数', '1', '2', '.', '米', '元', '一肖', ' ', '\n', '、', 'x', '千', 'k', '五', '一', '５', '\ue000', '毛'];
 const packageAlphabet = ['龙', '马', '龙', '包', '各号', '各号', '各', '号', '1', '2', '.', '元', '米', ' ', '\n', 'x', '千'];
 
 describe.each([
@@ -83,6 +83,12 @@ describe.each([
   ['yixiao (magnitudes)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '千', '元', '.', ' ']],
   ['zodiac (magnitudes)', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '各', '千', '.', '生肖', '米']],
   ['package-each (magnitudes)', PACKAGE_EACH_PATTERN_SOURCE, findPackageEachMatches, ['1', '龙', '各号', '千', '包', '.', '元']],
+  // Signs written with other numerals, parts set apart, and an earlier 一肖 in the sign text.
+  ['yixiao (other numerals)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '五', '５', '\ue000', '各', 'x']],
+  ['yixiao (numerals of both widths)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['龙五', '５五', 'x', '马', '1', '一肖', '各']],
+  ['yixiao (other numerals after a lead)', YIXIAO_PATTERN_SOURCE, findYixiaoMatches, ['1', '龙', '一肖', '五', '一', '肖', '/', ' ']],
+  ['zodiac (other numerals)', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '马', '各', '五', '５', '\ue000', ' ']],
+  ['zodiac (other numerals after a lead)', ZODIAC_PATTERN_SOURCE, findZodiacMatches, ['1', '龙', '各', '数', '五', '/', 'x', ' ']],
 ] as const)('%s matcher on every short text', (_name, source, find, tokens) => {
   it('finds exactly the matches of its pattern text', { timeout: 120_000 }, () => {
     // Compared as JSON: half a million deep comparisons would take most of a minute.

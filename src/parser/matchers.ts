@@ -3,10 +3,13 @@
 // separators or signs). Each finds exactly the matches of the pattern text named beside it,
 // in the same order and with the same groups, so the patterns stay the definition of the
 // formats; the tests hold the two side by side.
-import { amountEnd, isMagnitudeCode, MAGNITUDES, outsideAmount, wholeAmountEnd, WHOLE_AMOUNT } from './amounts';
 import {
-  isDigit, isHorizontalSpace, isLineBreak, isSignCode, isWhiteSpace,
-  HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB, SIGN_CLASS as SIGN,
+  AMOUNT_LEAD, amountEnd, isNotationCode, NOTATION_MARKS, outsideAmount, standsInAmountPlace, wholeAmountEnd, WHOLE_AMOUNT,
+} from './amounts';
+import {
+  isDigit, isFullWidthDigit, isHorizontalSpace, isLineBreak, isOtherNumeralCode, isPlaceholderCode, isSignCode,
+  isWhiteSpace, FULL_WIDTH_DIGIT_CLASS as FULL_WIDTH, HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB,
+  OTHER_NUMERAL_CLASS as NUMERALS, PLACEHOLDER_CLASS as PLACEHOLDERS, SIGN_CLASS as SIGN,
 } from './textClasses';
 
 /** One match: where it starts and ends, and its groups (0 the whole match) as exec gives them. */
@@ -26,6 +29,7 @@ const C_PAUSE = '、'.charCodeAt(0);
 const C_BAO = '包'.charCodeAt(0);
 const C_SHENG = '生'.charCodeAt(0);
 const C_XIAO = '肖'.charCodeAt(0);
+const C_YI = '一'.charCodeAt(0);
 const AMOUNT_LEADS = new Set(Array.from('各数号/', (c) => c.charCodeAt(0)));
 const EACH_SEPARATORS = new Set(Array.from('.,，、-/', (c) => c.charCodeAt(0)));
 
@@ -286,23 +290,68 @@ export function hasMacauListBeforeEach(text: string): boolean {
 
 // ---------------------------------------------------------------- yixiao
 
+// The text of signs before an amount (the 一肖 prefix, the sign…各 form) never reaches over a
+// digit of either width, a part of the line set apart, or a line break; nor over other
+// numerals where an amount stands (「龙五十」, 「牛各二百」, 「龙５０」): that is a bet no format
+// reads, and taking its sign in would stake it with another bet's amount. Other numerals
+// elsewhere are text like any other (「张三 猪蛇兔20一肖」).
+const NOT_NUMERALS_IN_AMOUNT_PLACE = `(?!(?<=${AMOUNT_LEAD}[${NUMERALS}]*)[${NUMERALS}])`;
+const signTextChar = (alsoStop: string) => `${NOT_NUMERALS_IN_AMOUNT_PLACE}[^${alsoStop}0-9${FULL_WIDTH}${PLACEHOLDERS}${LB}]`;
+
+// What ends the text of signs, by character: the scanners ask at every character of a line, and
+// most characters are none of these. A numeral ends it where an amount stands; 一 and 肖 as
+// part of an 一肖 (the 一肖 prefix only).
+const ALWAYS_STOPS = 1;
+const NUMERAL = 2;
+const OF_YIXIAO = 4;
+const SIGN_TEXT_STOPS = new Uint8Array(0x10000);
+for (let code = 0; code < 0x10000; code++) {
+  const always = isDigit(code) || isLineBreak(code) || isFullWidthDigit(code) || isPlaceholderCode(code);
+  SIGN_TEXT_STOPS[code] = (always ? ALWAYS_STOPS : 0) | (isOtherNumeralCode(code) ? NUMERAL : 0)
+    | (code === C_YI || code === C_XIAO ? OF_YIXIAO : 0);
+}
+
 /**
- * Group 1 the prefix (no digit, within one line), group 2 the amount. A 米 or 元 right after
- * a digit is the unit of the amount before it, not part of the prefix: cutting it out would
- * leave 「10.1500米 猪20一肖」 as an unreadable 「10.1500」. So is a magnitude there, with the
- * unit after it: cutting 「千元」 out of 「43/1千元 猪20一肖」 would leave 43 × 1.
+ * Tells, asked at every other numeral of a text walked forward, whether it is one of a run of
+ * them that stands where an amount stands.
+ */
+function numeralsInAmountPlace(text: string): (i: number) => boolean {
+  let runStop = false;
+  return (i) => {
+    if (!isOtherNumeralCode(text.charCodeAt(i - 1))) runStop = standsInAmountPlace(text, i);
+    return runStop;
+  };
+}
+
+/**
+ * Group 1 the prefix (see above), group 2 the amount. A 米 or 元 right after a digit is the
+ * unit of the amount before it, not part of the prefix: cutting it out would leave 「10.1500米
+ * 猪20一肖」 as an unreadable 「10.1500」. So is a notation mark there, with the unit after it:
+ * cutting 「k元」 out of 「43/1k元 猪20一肖」 would leave 43 × 1. Nor does the prefix reach over
+ * an earlier 一肖 that no bet was read from (「猪一肖 龙20一肖」 is no bet on 猪).
  */
 export const YIXIAO_PATTERN_SOURCE =
-  `((?!(?<=\\d)[元米${MAGNITUDES}]|(?<=\\d[${MAGNITUDES}])[元米])[^0-9${LB}]+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
+  `((?!(?<=\\d)[元米${NOTATION_MARKS}]|(?<=\\d[${NOTATION_MARKS}])[元米])(?:(?!一肖|(?<=一)肖)${signTextChar('')})+?)(\\d+(?:\\.\\d+)?)(?:元|米)?一肖`;
 
 export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
   let prefixStart = 0;
+  const inAmountPlace = numeralsInAmountPlace(text);
   let i = 0;
   while (i < text.length) {
     const code = text.charCodeAt(i);
-    if (isLineBreak(code)) { prefixStart = i + 1; i++; continue; }
-    if (!isDigit(code)) { i++; continue; }
+    if (!isDigit(code)) {
+      const stops = SIGN_TEXT_STOPS[code];
+      if (stops !== 0) {
+        const placedNumeral = (stops & NUMERAL) !== 0 && inAmountPlace(i); // asked at every numeral, so its run is followed
+        const yixiao = (stops & OF_YIXIAO) !== 0
+          && ((code === C_YI && text.charCodeAt(i + 1) === C_XIAO) || (code === C_XIAO && text.charCodeAt(i - 1) === C_YI));
+        // A later start (past the unit of the amount before) stands.
+        if ((stops & ALWAYS_STOPS) !== 0 || placedNumeral || yixiao) prefixStart = Math.max(prefixStart, i + 1);
+      }
+      i++;
+      continue;
+    }
     const runEnd = skipDigits(text, i);
     const end = amountEnd(text, i);
     let after = end;
@@ -315,7 +364,7 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
       i = after + 2;
       continue;
     }
-    prefixStart = isMagnitudeCode(text.charCodeAt(runEnd)) ? runEnd + 1 : runEnd;
+    prefixStart = isNotationCode(text.charCodeAt(runEnd)) ? runEnd + 1 : runEnd;
     const unitAfter = text.charCodeAt(prefixStart);
     if (unitAfter === C_YUAN || unitAfter === C_MI) prefixStart++;
     i = runEnd;
@@ -326,11 +375,12 @@ export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] 
 // ---------------------------------------------------------------- zodiac
 
 /**
- * A 生肖 B sign amount C signs … 各 amount. In C nothing between the sign and 各 may be a
- * digit or a line break, so a sign in a name before a number bet does not swallow it.
+ * A 生肖 B sign amount C signs … 各 amount. C is text of signs (see above) up to 各, so a sign in
+ * a name before a number bet does not swallow it (「小龙 01.02各100」), nor a sign written with
+ * other numerals the bet after it (「龙五十，狗兔各50」 is no bet on 龙).
  */
 export const ZODIAC_PATTERN_SOURCE =
-  `(?:生肖(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN}[^各0-9${LB}]*?)各(?:数)?${WHOLE_AMOUNT}(?:米)?)`;
+  `(?:生肖(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN})${WHOLE_AMOUNT}(?:米)?|(${SIGN}(?:${signTextChar('各')})*?)各(?:数)?${WHOLE_AMOUNT}(?:米)?)`;
 
 function withMeter(text: string, end: number): number {
   return text.charCodeAt(end) === C_MI ? end + 1 : end;
@@ -338,14 +388,17 @@ function withMeter(text: string, end: number): number {
 
 export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
-  let stopFrom = -1; // cache: the first 各, digit or line break at or after stopFrom is stopAt
+  let stopFrom = -1; // cache: the first 各 or stop of sign text at or after stopFrom is stopAt
   let stopAt = -1;
+  // Asked only from just after a sign, so every run of numerals it meets begins in its walk.
   const nextStop = (from: number): number => {
     if (stopFrom >= 0 && from >= stopFrom && stopAt >= from) return stopAt;
+    const inAmountPlace = numeralsInAmountPlace(text);
     let i = from;
     while (i < text.length) {
       const code = text.charCodeAt(i);
-      if (code === C_EACH || isDigit(code) || isLineBreak(code)) break;
+      const stops = SIGN_TEXT_STOPS[code];
+      if (code === C_EACH || (stops & ALWAYS_STOPS) !== 0 || ((stops & NUMERAL) !== 0 && inAmountPlace(i))) break;
       i++;
     }
     stopFrom = from;

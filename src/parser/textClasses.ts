@@ -31,7 +31,40 @@ export function isSignCode(code: number): boolean {
   return SIGN_CODES.has(code);
 }
 
+// Numerals no format reads as a number: full-width digits and Chinese numerals (「５０」, 「五十」,
+// 「伍拾」). A sign written with them is a bet no format reads.
+const OTHER_NUMERALS = '０１２３４５６７８９〇零一二三四五六七八九十百千万两壹贰叁肆伍陆柒捌玖拾佰仟萬亿億';
+// A table rather than a set: the sign-text scanners ask at every character of a line.
+const OTHER_NUMERAL_TABLE = new Uint8Array(0x10000);
+for (const c of OTHER_NUMERALS) OTHER_NUMERAL_TABLE[c.charCodeAt(0)] = 1;
+
+export function isOtherNumeralCode(code: number): boolean {
+  return OTHER_NUMERAL_TABLE[code] === 1;
+}
+
+export function isFullWidthDigit(code: number): boolean {
+  return code >= 0xff10 && code <= 0xff19;
+}
+
+/** The private-use characters that stand in for the parts of a line set apart before it is read. */
+export const PLACEHOLDER_FIRST = 0xe000;
+export const PLACEHOLDER_LAST = 0xf8ff;
+
+export function isPlaceholderCode(code: number): boolean {
+  return code >= PLACEHOLDER_FIRST && code <= PLACEHOLDER_LAST;
+}
+
+// Text holding a digit or a sign may be a bet the formats did not read.
+const MAY_HOLD_BET = new RegExp(`[0-9０-９${ZODIAC_SIGNS}]`);
+
+export function mayHoldBet(text: string): boolean {
+  return MAY_HOLD_BET.test(text);
+}
+
 /** Pattern-source forms of the classes above, for use inside [...] . */
 export const HORIZONTAL_SPACE_CLASS = '\\t\\v\\f \\u00a0\\u1680\\u2000-\\u200a\\u202f\\u205f\\u3000\\ufeff';
 export const LINE_BREAK_CLASS = '\\n\\r\\u2028\\u2029';
 export const SIGN_CLASS = `[${ZODIAC_SIGNS}]`;
+export const OTHER_NUMERAL_CLASS = OTHER_NUMERALS;
+export const FULL_WIDTH_DIGIT_CLASS = '０-９';
+export const PLACEHOLDER_CLASS = '\\ue000-\\uf8ff';

@@ -2,6 +2,7 @@
 // Numbers are inserted in their shortest decimal form, which is what String(n) gives.
 
 const q = (text: string): string => `"${text}"`;
+const AMOUNT_TOO_HIGH = '单次投注金额不能超过100万';
 
 export const parserText = {
   // Validators
@@ -18,7 +19,7 @@ export const parserText = {
   oddsTooHigh: '赔率不能超过1000',
   amountNotNumber: '投注金额必须是数字',
   amountNegative: '投注金额不能为负数',
-  amountTooHigh: '单次投注金额不能超过100万',
+  amountTooHigh: AMOUNT_TOO_HIGH,
   required: (field: string) => `${field}不能为空`,
   tooShort: (field: string, min: number) => `${field}长度不能少于${min}个字符`,
   tooLong: (field: string, max: number) => `${field}长度不能超过${max}个字符`,
@@ -30,6 +31,7 @@ export const parserText = {
   noNumbersIn: (listText: string) => `未能从 ${q(listText)} 中提取到有效号码`,
   invalidNumber: (n: number) => `无效的号码: ${n} (有效范围: 1-49)`,
   amountMustBePositive: (amount: number) => `金额必须大于0: ${amount}`,
+  amountAboveLimit: (amountText: string) => `${AMOUNT_TOO_HIGH}: ${amountText}`,
   noValidZodiac: (prefix: string) => `未找到有效的生肖: ${prefix}`,
   eachFailed: `解析${q('各')}格式投注时出错: `,
   slashFailed: '解析斜杠格式投注时出错: ',
@@ -70,6 +72,7 @@ export const parserText = {
   duplicateId: (id: string) => `发现重复的投注ID: ${id}`,
   numberOutOfValidRange: (n: number) => `号码超出有效范围(1-49): ${n}`,
   unprocessedInput: (text: string) => `存在未处理的输入: ${q(text)}`,
+  cancelledLine: (word: string, line: string) => `含有${q(word)}的行未计入投注，请人工核对: ${q(line)}`,
   noBetsFound: '未能解析出任何有效的投注数据',
   depthReached: (limit: number) => `达到最大解析深度 ${limit}，可能存在无限循环`,
   parserInternal: (cause: string) => `解析器内部错误: ${cause}`,

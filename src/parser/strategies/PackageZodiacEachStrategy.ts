@@ -5,7 +5,7 @@ import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { isValidZodiac, signNumbers } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
-import { cutSpans, makeBet, isUsableAmount } from './betMaking';
+import { cutSpans, makeBet, amountProblem } from './betMaking';
 
 /** 「包牛羊龙狗各号10米」: every number of every sign named receives the whole amount. */
 export class PackageZodiacEachStrategy extends BaseStrategy {
@@ -27,8 +27,9 @@ export class PackageZodiacEachStrategy extends BaseStrategy {
       try {
         const amountText = match.groups[2]!;
         const amount = parseFloat(amountText);
-        if (!isUsableAmount(amount)) {
-          errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
+        const problem = amountProblem(amountText, amount);
+        if (problem) {
+          errors.push(problem);
           continue;
         }
         for (const sign of Array.from(match.groups[1]!).filter(isValidZodiac)) {

@@ -7,7 +7,7 @@ import { isLineBreak, isWhiteSpace } from '../textClasses';
 import type { StrategyResult } from '../types';
 import { signNumbers, ZODIAC_SIGNS } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
-import { makeBet, shareExact, isUsableAmount } from './betMaking';
+import { makeBet, shareExact, amountProblem } from './betMaking';
 
 const SIGN = `[${ZODIAC_SIGNS}]`;
 const AMOUNT = WHOLE_AMOUNT;
@@ -124,8 +124,9 @@ export class PackageZodiacStrategy extends BaseStrategy {
         errors.push({ field: 'amount', message: t.amountMustBePositive(amount) });
         throw new StopParse();
       }
-      if (!isUsableAmount(amount)) {
-        errors.push({ field: 'amount', message: t.invalidAmount(match[2]) });
+      const problem = amountProblem(match[2], amount);
+      if (problem) {
+        errors.push(problem);
         throw new StopParse();
       }
       for (const sign of Array.from(match[1])) {

@@ -5,7 +5,7 @@ import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { isValidZodiac, signNumbers } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
-import { cutSpans, makeBet, shareHalfUp, isUsableAmount } from './betMaking';
+import { cutSpans, makeBet, shareHalfUp, amountProblem } from './betMaking';
 
 /** 「猪蛇兔20一肖」: the amount per sign named before it, divided over the sign's numbers. */
 export class YixiaoStrategy extends BaseStrategy {
@@ -28,8 +28,9 @@ export class YixiaoStrategy extends BaseStrategy {
         const prefix = match.groups[1]!;
         const amountText = match.groups[2]!;
         const amount = parseFloat(amountText);
-        if (!isUsableAmount(amount)) {
-          errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
+        const problem = amountProblem(amountText, amount);
+        if (problem) {
+          errors.push(problem);
           continue;
         }
         const signs = Array.from(prefix.replace(/[、，,\s]+/g, '')).filter(isValidZodiac);

@@ -5,7 +5,7 @@ import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { ZODIAC_SIGNS } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
-import { cutSpans, makeBet, shareExact, isUsableAmount } from './betMaking';
+import { cutSpans, makeBet, shareExact, amountProblem } from './betMaking';
 
 const isSign = (text: string): boolean => text.length === 1 && ZODIAC_SIGNS.includes(text);
 
@@ -48,8 +48,9 @@ export class ZodiacStrategy extends BaseStrategy {
       try {
         const { signs, amountText } = this.signsOf(match);
         const amount = parseFloat(amountText);
-        if (!isUsableAmount(amount)) {
-          errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
+        const problem = amountProblem(amountText, amount);
+        if (problem) {
+          errors.push(problem);
           continue;
         }
         for (const sign of signs) {

@@ -1,18 +1,27 @@
 // Helpers the strategies share: making bets, dividing amounts, cutting consumed matches out.
-import type { ParsedBet } from '../../types';
+import type { ParsedBet, ValidationError } from '../../types';
+import { parserText as t } from '../../strings/parser';
 import { generateBetId } from '../ids';
 import type { ParseContext } from '../ParseContext';
 import { isLineBreak } from '../textClasses';
+import { MAX_AMOUNT } from '../validators';
 import { getZodiacByNumber } from '../zodiac';
 
 export function isValidNumber(n: number): boolean {
   return Number.isInteger(n) && n >= 1 && n <= 49;
 }
 
-// An amount too long for a double reads as Infinity: it is no stake anyone can pay or store
-// (local storage would keep it as null), so it is refused like any other unusable amount.
-export function isUsableAmount(amount: number): boolean {
-  return amount > 0 && Number.isFinite(amount);
+/**
+ * Why no bet may be made of an amount as written, or null when one may. An amount too long for
+ * a double reads as Infinity: no stake anyone can pay or store (local storage would keep it as
+ * null), so it is refused like any other unusable amount. The bound on one bet applies to the
+ * amount as written, before any division over a sign's numbers: that is the figure the
+ * customer wrote, and past 2^53 a double no longer holds it exactly.
+ */
+export function amountProblem(amountText: string, amount: number): ValidationError | null {
+  if (!(amount > 0) || !Number.isFinite(amount)) return { field: 'amount', message: t.invalidAmount(amountText) };
+  if (amount > MAX_AMOUNT) return { field: 'amount', message: t.amountAboveLimit(amountText) };
+  return null;
 }
 
 export function makeBet(

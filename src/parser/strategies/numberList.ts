@@ -6,7 +6,7 @@ import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
 import { causeText } from './BaseStrategy';
 import { isDigit } from '../textClasses';
-import { cutSpans, isValidNumber, makeBet, isUsableAmount } from './betMaking';
+import { cutSpans, isValidNumber, makeBet, amountProblem } from './betMaking';
 
 export interface ListFormat {
   type: string;
@@ -53,8 +53,9 @@ export function readNumberLists(text: string, matches: TextMatch[], format: List
       const amountText = match.groups[2]!;
       if (format.skip?.(list)) continue;
       const amount = parseFloat(amountText);
-      if (!isUsableAmount(amount)) {
-        errors.push({ field: 'amount', message: t.invalidAmount(amountText) });
+      const problem = amountProblem(amountText, amount);
+      if (problem) {
+        errors.push(problem);
         continue;
       }
       const numbers = listNumbers(list);

@@ -5,7 +5,7 @@ import type { ParseContext } from '../ParseContext';
 import { RegexUtils } from '../RegexUtils';
 import type { StrategyResult } from '../types';
 import { causeText } from './BaseStrategy';
-import { cutSpans, isValidNumber, makeBet, type Span, isUsableAmount } from './betMaking';
+import { cutSpans, isValidNumber, makeBet, type Span, amountProblem } from './betMaking';
 
 /** Group 1 the number, group 2 the amount; at most one error per match, the number's first. */
 export function readSingleNumbers(
@@ -22,8 +22,9 @@ export function readSingleNumbers(
         continue;
       }
       const amount = parseFloat(match[2]);
-      if (!isUsableAmount(amount)) {
-        errors.push({ field: 'amount', message: t.invalidAmount(match[2]) });
+      const problem = amountProblem(match[2], amount);
+      if (problem) {
+        errors.push(problem);
         continue;
       }
       bets.push(makeBet(type, number, amount, context));
