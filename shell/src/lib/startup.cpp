@@ -31,6 +31,7 @@
 #include "lib/bridge.h"
 #include "lib/page_scripts.h"
 #include "lib/qt_app_handle.h"
+#include "lib/quit_signals.h"
 #include "lib/runtime.h"
 #include "lib/scheme_handler.h"
 #include "lib/single_instance.h"
@@ -187,6 +188,13 @@ class Shell {
     });
   }
 
+  // Ends the program as closing the window does; the loop also ends when another window (a message
+  // box) is still open.
+  void quit() {
+    if (view_) view_->close();
+    QCoreApplication::exit(0);
+  }
+
   void raiseWindow() {
     if (!view_) return;
     if (view_->isMinimized()) view_->showNormal();
@@ -263,7 +271,16 @@ int run(const char* programPath, const BuildValues& values) {
 
   // The day store lives beside the profile; it is opened in the background once the shell is built.
   auto dayStore = std::make_shared<days::DayStore>(dataDir.toStdString());
+  // Qt ends the process with exit(1) from inside its event handling when the X display goes away,
+  // with no event the program could answer; a write in progress still finishes then.
+  static std::weak_ptr<days::DayStore> storeAtExit;
+  storeAtExit = dayStore;
+  std::atexit([]() {
+    if (auto store = storeAtExit.lock()) store->close();
+  });
   Shell shell(std::move(*context), dayStore);
+  if (!quitOnSignals(&application, [&shell](int) { shell.quit(); }))
+    std::fprintf(stderr, "the quit signals could not be handled; they end the program at once\n");
   try {
     shell.build(dataDir);
   } catch (const std::exception& e) {
