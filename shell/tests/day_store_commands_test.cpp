@@ -1,6 +1,7 @@
 // The day-store commands through the dispatcher: exact argument checks with their rejection texts,
 // the answers' shapes, and a day's data coming back exactly as the page sent it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "commands/register.h"
 #include "core/dispatcher.h"
@@ -209,6 +210,21 @@ TEST(DayStoreCommands, AStoreThatCannotOpenFailsEveryCommandWithItsCause) {
     EXPECT_FALSE(reply.ok) << name;
     EXPECT_EQ(reply.error.rfind("本地数据库错误: 数据库操作失败（", 0), 0u) << reply.error;
   }
+}
+
+TEST(DayStoreCommands, AStoredRowThatIsNoLongerJsonIsReportedAsDamage) {
+  Fixture f;
+  const Json good = Json::parse(R"([{"id":"1","number":7,"amount":20}])");
+  ASSERT_EQ(f.value("day_store_save", saveArgs("2025-01-31", tail(0, good), tail(0)))["betCount"], 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.store->path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO bets VALUES ('2025-01-31', 1, 7, 20, '{\"id\":\"2\",\"numb')", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(f.value("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 1}}), good);
+  const CommandReply reply = f.call("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 2}});
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.error, "本地数据库错误: 数据库文件已损坏");
 }
 
 TEST(DayStoreCommands, TheDayComesBackExactlyAsItWasSent) {

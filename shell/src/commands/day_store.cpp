@@ -143,9 +143,15 @@ CommandResult dayStoreBets(days::DayStore& store, const ArgumentReader& args) {
   args.onlyKeys({"date", "from", "count"});
   auto page = store.bets(date, from, count);
   if (!page) return CommandResult::failure(page.error());
-  auto bets = parsedList(*page);
-  if (!bets) return damaged();
-  return CommandResult::success(std::move(*bets));
+  // The stored texts are joined into the answer as they are; each is checked to be JSON (which is
+  // much cheaper than reading it), so damaged rows cannot spoil the page's reply.
+  std::string list = "[";
+  for (const std::string& text : *page) {
+    if (!Json::accept(text)) return damaged();
+    if (list.size() > 1) list += ',';
+    list += text;
+  }
+  return CommandResult::successText(list + "]");
 }
 
 CommandResult dayStoreSave(days::DayStore& store, const ArgumentReader& args) {

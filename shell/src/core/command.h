@@ -114,9 +114,14 @@ struct CommandResult {
   bool ok = true;
   Json value;         // success value (null when none)
   std::string error;  // failure text
+  // A success value made as compact JSON text already (a large list of stored JSON texts), which
+  // goes to the page as it is instead of `value`.
+  std::optional<std::string> valueText;
 
-  static CommandResult success(Json v = nullptr) { return {true, std::move(v), {}}; }
-  static CommandResult failure(std::string text) { return {false, nullptr, std::move(text)}; }
+  static CommandResult success(Json v = nullptr) { return {true, std::move(v), {}, {}}; }
+  static CommandResult failure(std::string text) { return {false, nullptr, std::move(text), {}}; }
+  // `compactJson` must be one valid JSON value.
+  static CommandResult successText(std::string compactJson) { return {true, nullptr, {}, std::move(compactJson)}; }
 };
 
 // Everything a command's work may use; the handle and window come from the request, never the page.

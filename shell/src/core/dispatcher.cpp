@@ -66,7 +66,13 @@ void runCommandFrame(const CommandFn& fn, const CommandRequest& request) {
     ArgumentReader args(request.name, request.body);
     CommandContext ctx{args, *request.app, *request.window, request};
     CommandResult result = fn(ctx);
-    reply = result.ok ? CommandReply::success(result.value) : CommandReply::failure(result.error);
+    if (!result.ok) {
+      reply = CommandReply::failure(std::move(result.error));
+    } else if (result.valueText) {
+      reply = CommandReply{true, std::move(*result.valueText), {}};
+    } else {
+      reply = CommandReply::success(result.value);
+    }
   } catch (const ArgumentFault& fault) {
     reply = CommandReply::failure(fault.what());
   } catch (const std::exception& e) {
