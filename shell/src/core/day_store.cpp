@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -24,6 +23,8 @@ constexpr int kBusyTimeoutMs = 2000;
 // (moving a whole day in) does not leave a log of that size behind.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 16777216";
 constexpr int kSchemaVersion = 1;
+// No value can be bound to a pragma, so the version is written out here.
+constexpr const char* kSetSchemaVersion = "PRAGMA user_version = 1";
 
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS days ("
@@ -136,7 +137,7 @@ struct Connection {
   bool check(int rc) {
     if (isSuccess(rc)) return true;
     error.code = db ? sqlite3_extended_errcode(db) : rc;
-    if ((error.code & 0xff) != (rc & 0xff)) error.code = rc;
+    if ((error.code & 0xff) != (rc & 0xff)) error.code = rc;  // the connection still holds an earlier call's code
     error.systemErrno = db ? sqlite3_system_errno(db) : 0;
     error.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return false;
@@ -285,8 +286,7 @@ bool ensureSchema(Connection& c) {
       return false;
     }
   }
-  // No value can be bound to a pragma; the version is a constant of this file.
-  if (!c.run("PRAGMA user_version = 1") || !c.commit()) {
+  if (!c.run(kSetSchemaVersion) || !c.commit()) {
     c.rollback();
     return false;
   }
@@ -342,7 +342,6 @@ struct DayStore::impl {
   Status ready();
 };
 
-
 bool DayStore::impl::moveAside() {
   const std::string base = (fs::path(folder) / "days.damaged-").string() + utcStamp();
   std::string target;
@@ -357,7 +356,7 @@ bool DayStore::impl::moveAside() {
     const std::string from = file + suffix;
     if (*suffix && !exists(from)) continue;
     if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
-      // The damaged file stays where it is, and so does the store's failure.
+      // What could not be moved stays where it is, and the store stays closed with the damage.
       c.error = damage;
       c.error.systemErrno = errno;
       return false;
