@@ -183,7 +183,13 @@ export class App {
       return list.find((t) => t.type === 'page' && t.url.startsWith('zembrola://app/'));
     }, START_WAIT_MS);
     const page = await Page.connect(target.webSocketDebuggerUrl);
-    await waitFor('the document', async () => (await page.evaluate<string>('document.readyState')) === 'complete', START_WAIT_MS);
+    // The target names the new address as soon as the navigation starts, while the blank document
+    // before it (complete, but without the bridge) may still be the one that answers.
+    await waitFor(
+      'the document',
+      () => page.evaluate<boolean>(`location.href.startsWith('zembrola://app/') && document.readyState === 'complete'`),
+      START_WAIT_MS,
+    );
     return page;
   }
 
