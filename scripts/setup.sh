@@ -7,7 +7,7 @@ APT_PACKAGES=(
   chromium
   cmake g++ make pkg-config
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
-  libcurl4-openssl-dev libsodium-dev libbrotli-dev brotli nlohmann-json3-dev
+  libcurl4-openssl-dev libsodium-dev libbrotli-dev brotli nlohmann-json3-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils minisign xdg-utils openssl python3
   fonts-wqy-microhei fonts-noto-color-emoji

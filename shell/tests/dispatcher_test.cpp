@@ -28,7 +28,7 @@ CommandTable builtins() {
   return t;
 }
 
-TEST(Dispatch, TakesExactlyTheElevenNames) {
+TEST(Dispatch, TakesExactlyTheTableNames) {
   CommandTable table;
   for (auto name : CommandTable::kNames) {
     const Call c = call(table, std::string(name), CommandBody::fromJson(Json::object()));
@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(Names, NotACommand,
                          ::testing::Values("Write_File", "write_file ", " write_file", "GET_APP_VERSION",
                                            "get_app_versio", "get_app_version_", "abcdefghijklmnopq" /*17*/,
                                            "write_fil" /*9*/, "update_window_titles" /*20*/, "", "write-file",
-                                           "plugin:fs|write_file", std::string("get_app_nam\0", 12)));
+                                           "plugin:fs|write_file", std::string("get_app_nam\0", 12),
+                                           "day_store_Open", "day_store_loaf", "day_store_xxxx", "day-store-save",
+                                           "day_store_opens", "day_store_keep_cop", "day_store_keep_copies",
+                                           "day_store_removed", "Day_store_remove"));
 
 TEST(Dispatch, NotFoundTextNamesTheCallAsSent) {
   EXPECT_EQ(notFoundText("Write_File"), "Command Write_File not found");

@@ -1,5 +1,6 @@
 #include "commands/register.h"
 
+#include "commands/day_store.h"
 #include "commands/download_file.h"
 #include "commands/install_update.h"
 #include "commands/open_link.h"
@@ -67,8 +68,11 @@ NativeDeps systemDeps(std::optional<std::string> trustRoots) {
   return deps;
 }
 
-void registerNativeCommands(CommandTable& commands, ServiceTable& services, std::optional<std::string> trustRoots) {
-  registerNativeCommandsWith(commands, services, systemDeps(std::move(trustRoots)));
+void registerNativeCommands(CommandTable& commands, ServiceTable& services, std::optional<std::string> trustRoots,
+                            std::shared_ptr<days::DayStore> dayStore) {
+  NativeDeps deps = systemDeps(std::move(trustRoots));
+  deps.dayStore = std::move(dayStore);
+  registerNativeCommandsWith(commands, services, std::move(deps));
 }
 
 void registerNativeCommandsWith(CommandTable& table, ServiceTable& services, NativeDeps deps) {
@@ -104,6 +108,15 @@ void registerNativeCommandsWith(CommandTable& table, ServiceTable& services, Nat
     // Only reached when a restart returned, which the program's restart never does.
     return answer ? *answer : CommandResult::success(nullptr);
   }, TaskLane::SystemWait);
+  if (auto store = deps.dayStore) {
+    using DayStoreCommand = CommandResult (*)(days::DayStore&, const ArgumentReader&);
+    const std::pair<const char*, DayStoreCommand> dayStoreCommands[] = {
+        {"day_store_open", commands::dayStoreOpen},         {"day_store_load", commands::dayStoreLoad},
+        {"day_store_bets", commands::dayStoreBets},         {"day_store_save", commands::dayStoreSave},
+        {"day_store_remove", commands::dayStoreRemove},     {"day_store_keep_copy", commands::dayStoreKeepCopy}};
+    for (const auto& [name, command] : dayStoreCommands)
+      table.set(name, [store, command = command](CommandContext& c) { return command(*store, c.args); });
+  }
 
   auto service = std::make_shared<updater::UpdaterService>();
   services.set(serviceWire("updaterCheck"), [deps, service](const CommandRequest& r) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/day_store.h"
 #include "core/http.h"
 #include "core/updater.h"
 
@@ -27,13 +28,16 @@ struct NativeDeps {
   // Where install_update writes its lines.
   std::shared_ptr<commands::LineSink> lines;
   std::string target;  // the manifest's platform key
+  // The day store the day-store commands serve; without one they stay unavailable.
+  std::shared_ptr<days::DayStore> dayStore;
 };
 
 // `trustRoots`: a test build's roots for its local servers; the system store otherwise.
 [[nodiscard]] NativeDeps systemDeps(std::optional<std::string> trustRoots = std::nullopt);
 
 // Called once at start-up, after the shell's own commands and services are in the tables.
-void registerNativeCommands(CommandTable& commands, ServiceTable& services, std::optional<std::string> trustRoots);
+void registerNativeCommands(CommandTable& commands, ServiceTable& services, std::optional<std::string> trustRoots,
+                            std::shared_ptr<days::DayStore> dayStore);
 void registerNativeCommandsWith(CommandTable& commands, ServiceTable& services, NativeDeps deps);
 
 }  // namespace zembrola

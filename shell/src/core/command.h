@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -82,6 +83,14 @@ class ArgumentReader {
   std::string text(std::string_view key) const;
   // Any JSON member, null included; throws ArgumentFault (missing key, bytes body).
   Json value(std::string_view key) const;
+  // A JSON number member (JSON has no infinities or NaN, so it is finite).
+  double number(std::string_view key) const;
+  // A whole-number member from `min` to `max`.
+  std::int64_t integer(std::string_view key, std::int64_t min, std::int64_t max) const;
+  // Refuses a call that carries a member other than `keys` (for commands whose arguments are exact).
+  void onlyKeys(std::initializer_list<std::string_view> keys) const;
+  // Refuses the call for `key` with this reason.
+  [[noreturn]] void reject(std::string_view key, const std::string& reason) const;
 
   std::string_view command() const { return command_; }
   const CommandBody& body() const { return body_; }
@@ -91,14 +100,28 @@ class ArgumentReader {
   const CommandBody& body_;
 };
 
+// The reader's description of a value in a fault ("integer `5`", "string \"x\"", "sequence").
+std::string describeJson(const Json& value);
+
+// The value of a JSON number when it is a whole number that fits, else nothing.
+std::optional<std::int64_t> wholeNumber(const Json& value);
+
+// "unknown field `x`, expected one of `a`, `b`": a member that is not one of `keys`.
+std::string unknownFieldReason(std::string_view field, std::initializer_list<std::string_view> keys);
+
 // A command's own outcome before the frame turns it into the reply.
 struct CommandResult {
   bool ok = true;
   Json value;         // success value (null when none)
   std::string error;  // failure text
+  // A success value made as compact JSON text already (a large list of stored JSON texts), which
+  // goes to the page as it is instead of `value`.
+  std::optional<std::string> valueText;
 
-  static CommandResult success(Json v = nullptr) { return {true, std::move(v), {}}; }
-  static CommandResult failure(std::string text) { return {false, nullptr, std::move(text)}; }
+  static CommandResult success(Json v = nullptr) { return {true, std::move(v), {}, {}}; }
+  static CommandResult failure(std::string text) { return {false, nullptr, std::move(text), {}}; }
+  // `compactJson` must be one valid JSON value.
+  static CommandResult successText(std::string compactJson) { return {true, nullptr, {}, std::move(compactJson)}; }
 };
 
 // Everything a command's work may use; the handle and window come from the request, never the page.

@@ -40,22 +40,28 @@ TaskLane CommandTable::lane(std::string_view name) const {
 }
 
 const CommandFn* CommandTable::find(std::string_view name) const {
-  // Names are told apart by length first; no command has 17 bytes or fewer than 10 or more than 19.
-  auto at = [this](int i) { return &fns_[static_cast<size_t>(i)]; };
+  auto match = [&](std::string_view candidate) -> const CommandFn* {
+    return name == candidate ? &fns_[static_cast<size_t>(indexOf(candidate))] : nullptr;
+  };
+  // Names are told apart by length first, then by one byte where a length has several, so a name
+  // is compared with one command at most. No command has 17 bytes or fewer than 10 or more than 19.
   switch (name.size()) {
-    case 10: return name == "write_file" ? at(indexOf("write_file")) : nullptr;
-    case 11: return name == "open_folder" ? at(indexOf("open_folder")) : nullptr;
-    case 12:
-      if (name == "get_app_name") return at(indexOf("get_app_name"));
-      return name == "get_app_info" ? at(indexOf("get_app_info")) : nullptr;
-    case 13: return name == "download_file" ? at(indexOf("download_file")) : nullptr;
-    case 14: return name == "install_update" ? at(indexOf("install_update")) : nullptr;
-    case 15:
-      if (name == "get_app_version") return at(indexOf("get_app_version"));
-      return name == "activate_window" ? at(indexOf("activate_window")) : nullptr;
-    case 16: return name == "show_save_dialog" ? at(indexOf("show_save_dialog")) : nullptr;
-    case 18: return name == "open_external_link" ? at(indexOf("open_external_link")) : nullptr;
-    case 19: return name == "update_window_title" ? at(indexOf("update_window_title")) : nullptr;
+    case 10: return match("write_file");
+    case 11: return match("open_folder");
+    case 12: return match(name[8] == 'n' ? "get_app_name" : "get_app_info");
+    case 13: return match("download_file");
+    case 14:
+      switch (name[10]) {
+        case 'o': return match("day_store_open");
+        case 'l': return match("day_store_load");
+        case 'b': return match("day_store_bets");
+        case 's': return match("day_store_save");
+        default: return match("install_update");
+      }
+    case 15: return match(name[0] == 'g' ? "get_app_version" : "activate_window");
+    case 16: return match(name[0] == 's' ? "show_save_dialog" : "day_store_remove");
+    case 18: return match("open_external_link");
+    case 19: return match(name[0] == 'u' ? "update_window_title" : "day_store_keep_copy");
     default: return nullptr;
   }
 }
@@ -66,7 +72,13 @@ void runCommandFrame(const CommandFn& fn, const CommandRequest& request) {
     ArgumentReader args(request.name, request.body);
     CommandContext ctx{args, *request.app, *request.window, request};
     CommandResult result = fn(ctx);
-    reply = result.ok ? CommandReply::success(result.value) : CommandReply::failure(result.error);
+    if (!result.ok) {
+      reply = CommandReply::failure(std::move(result.error));
+    } else if (result.valueText) {
+      reply = CommandReply{true, std::move(*result.valueText), {}};
+    } else {
+      reply = CommandReply::success(result.value);
+    }
   } catch (const ArgumentFault& fault) {
     reply = CommandReply::failure(fault.what());
   } catch (const std::exception& e) {

@@ -8,14 +8,17 @@
 
 namespace zembrola {
 
-// The eleven native commands by name. Every entry starts as "not available in this build";
-// the built commands replace their entry with set().
+// The program's native commands by name (the day store's six among them).
+// Every entry starts as "not available in this build"; the built commands replace their entry
+// with set().
 class CommandTable {
  public:
-  static constexpr std::array<std::string_view, 11> kNames = {
-      "write_file",      "open_folder",      "get_app_name",       "get_app_info",
-      "download_file",   "install_update",   "get_app_version",    "activate_window",
-      "show_save_dialog", "open_external_link", "update_window_title"};
+  static constexpr std::array<std::string_view, 17> kNames = {
+      "write_file",       "open_folder",        "get_app_name",        "get_app_info",
+      "download_file",    "install_update",     "get_app_version",     "activate_window",
+      "show_save_dialog", "open_external_link", "update_window_title", "day_store_open",
+      "day_store_load",   "day_store_bets",     "day_store_save",      "day_store_remove",
+      "day_store_keep_copy"};
 
   CommandTable();
   // Replaces the body of a known command, and the lane its calls run in; throws
@@ -35,7 +38,7 @@ class CommandTable {
 // exactly one reply to the responder. An argument fault stops before the work starts.
 void runCommandFrame(const CommandFn& fn, const CommandRequest& request);
 
-// Takes the call when its name is one of the eleven commands: starts the command's task and answers
+// Takes the call when its name is one of the table's commands: starts the command's task and answers
 // true. Otherwise releases the request unanswered and answers false (the bridge then rejects the
 // call with the not-found text).
 bool invoke_handler(const CommandTable& table, TaskRunner& runtime, CommandRequest request);

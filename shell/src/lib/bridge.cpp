@@ -23,21 +23,19 @@ class BridgeResponder final : public Responder {
   }
   void respond(std::string_view, CommandReply reply) override {
     if (done_.exchange(true)) return;
-    Json message = Json::object();
-    message["id"] = id_;
-    message["ok"] = reply.ok;
     if (reply.ok) {
-      message["value"] = reply.json.empty() ? Json(nullptr) : Json::parse(reply.json, nullptr, false);
+      // The value is compact JSON text already; it goes in as it is rather than being read and
+      // written again (a page of stored bets runs to megabytes).
+      send("{\"id\":" + compact(id_) + ",\"ok\":true,\"value\":" + (reply.json.empty() ? "null" : reply.json) + "}");
     } else {
-      message["error"] = reply.error;
+      send(compact(Json{{"id", id_}, {"ok", false}, {"error", reply.error}}));
     }
-    send(message);
   }
 
  private:
-  void send(const Json& message) {
-    // Replacement of invalid UTF-8 keeps one bad byte from losing the whole reply.
-    const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Replacement of invalid UTF-8 keeps one bad byte from losing the whole reply.
+  static std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+  void send(const std::string& text) {
     if (Bridge* b = bridge_.data()) b->deliverFromAnyThread(QString::fromStdString(text));
   }
   QPointer<Bridge> bridge_;

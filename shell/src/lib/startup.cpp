@@ -23,6 +23,7 @@
 #include "commands/register.h"
 #include "core/context_thread.h"
 #include "core/contract.h"
+#include "core/day_store.h"
 #include "core/dispatcher.h"
 #include "core/shell_services.h"
 #include "core/whole_file.h"
@@ -30,6 +31,7 @@
 #include "lib/bridge.h"
 #include "lib/page_scripts.h"
 #include "lib/qt_app_handle.h"
+#include "lib/quit_signals.h"
 #include "lib/runtime.h"
 #include "lib/scheme_handler.h"
 #include "lib/single_instance.h"
@@ -106,7 +108,8 @@ QString pageScriptSource() {
 // The assembled shell: services, tables, profile, window and bridge.
 class Shell {
  public:
-  explicit Shell(AppContext context) : context_(std::move(context)) {}
+  Shell(AppContext context, std::shared_ptr<days::DayStore> dayStore)
+      : context_(std::move(context)), dayStore_(std::move(dayStore)) {}
   // The page must go before its profile (which the application object owns) when the loop ends
   // without the window being closed (the updater's exit).
   ~Shell() { delete view_.data(); }
@@ -115,7 +118,18 @@ class Shell {
     app_ = std::make_shared<QtAppHandle>(context_);
     registerBuiltinCommands(commands_);
     registerShellServices(services_);
-    registerNativeCommands(commands_, services_, context_.testPowers.caFile);
+    registerNativeCommands(commands_, services_, context_.testPowers.caFile, dayStore_);
+    // On a worker: checking a large database takes a moment, and the window need not wait for it.
+    // The page's first day-store call waits for this open, or opens the store itself.
+    runtime_.spawn([store = dayStore_]() {
+      auto opened = store->open();
+      if (!opened) {
+        std::fprintf(stderr, "%s: %s\n", store->path().c_str(), opened.error().c_str());
+      } else if (opened->movedAside) {
+        std::fprintf(stderr, "%s was damaged and has been moved aside to %s\n", store->path().c_str(),
+                     opened->movedAside->c_str());
+      }
+    });
 
     std::optional<QString> pageDir;
     if (context_.testPowers.pageDir) pageDir = QString::fromStdString(*context_.testPowers.pageDir);
@@ -174,6 +188,13 @@ class Shell {
     });
   }
 
+  // Ends the program as closing the window does; the loop also ends when another window (a message
+  // box) is still open.
+  void quit() {
+    if (view_) view_->close();
+    QCoreApplication::exit(0);
+  }
+
   void raiseWindow() {
     if (!view_) return;
     if (view_->isMinimized()) view_->showNormal();
@@ -194,6 +215,7 @@ class Shell {
   }
 
   AppContext context_;
+  std::shared_ptr<days::DayStore> dayStore_;
   CommandTable commands_;
   ServiceTable services_;
   QtTaskRunner runtime_;
@@ -249,7 +271,18 @@ int run(const char* programPath, const BuildValues& values) {
   sweepTempFiles(journal);
   setTempFileJournal(journal);
 
-  Shell shell(std::move(*context));
+  // The day store lives beside the profile; it is opened in the background once the shell is built.
+  auto dayStore = std::make_shared<days::DayStore>(dataDir.toStdString());
+  // Qt ends the process with exit(1) from inside its event handling when the X display goes away,
+  // with no event the program could answer; a write in progress still finishes then.
+  static std::weak_ptr<days::DayStore> storeAtExit;
+  storeAtExit = dayStore;
+  std::atexit([]() {
+    if (auto store = storeAtExit.lock()) store->close();
+  });
+  Shell shell(std::move(*context), dayStore);
+  if (!quitOnSignals(&application, [&shell](int) { shell.quit(); }))
+    std::fprintf(stderr, "the quit signals could not be handled; they end the program at once\n");
   try {
     shell.build(dataDir);
   } catch (const std::exception& e) {
@@ -266,7 +299,10 @@ int run(const char* programPath, const BuildValues& values) {
       fatal(std::string("Failed to setup app: ") + e.what());
     }
   });
-  return application.exec();
+  const int code = application.exec();
+  // A write in progress finishes before the process ends.
+  dayStore->close();
+  return code;
 }
 
 }  // namespace zembrola

@@ -51,6 +51,51 @@ inline std::string quoted(const std::string& s) {
   return out + "'";
 }
 
+// A program of the test's own started with its standard input and output on pipes; the test's ends
+// are closed on exec, so a later child does not hold them open.
+struct PipedChild {
+  pid_t pid = 0;
+  int in = -1;   // its standard input
+  int out = -1;  // its standard output
+};
+
+inline PipedChild spawnPiped(std::vector<std::string> words) {
+  int toChild[2], fromChild[2];
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+  posix_spawn_file_actions_addclose(&actions, toChild[1]);
+  posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  PipedChild child;
+  const int rc = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(toChild[0]);
+  close(fromChild[1]);
+  if (rc != 0) {
+    close(toChild[1]);
+    close(fromChild[0]);
+    throw std::runtime_error(words[0] + " could not start");
+  }
+  child.in = toChild[1];
+  child.out = fromChild[0];
+  fcntl(child.in, F_SETFD, FD_CLOEXEC);
+  fcntl(child.out, F_SETFD, FD_CLOEXEC);
+  return child;
+}
+
+// One line from `fd`, without its line end (what was read when the other end closes first).
+inline std::string readLine(int fd) {
+  std::string line;
+  char c;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
 class TempDir {
  public:
   TempDir() {
@@ -107,28 +152,11 @@ class LocalServer {
       m_tls = true;
       words.insert(words.end(), {"--cert", pki->certFile(), "--key", pki->keyFile()});
     }
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-    posix_spawn_file_actions_addclose(&actions, toChild[1]);
-    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&m_pid, "node", &actions, nullptr, argv.data(), environ) != 0)
-      throw std::runtime_error("node could not start");
-    posix_spawn_file_actions_destroy(&actions);
-    close(toChild[0]);
-    close(fromChild[1]);
-    m_stdin = toChild[1];
-    fcntl(m_stdin, F_SETFD, FD_CLOEXEC);
-    std::string line;
-    char c;
-    while (read(fromChild[0], &c, 1) == 1 && c != '\n') line += c;
-    close(fromChild[0]);
+    const PipedChild child = spawnPiped(words);
+    m_pid = child.pid;
+    m_stdin = child.in;
+    const std::string line = readLine(child.out);
+    close(child.out);
     if (line.rfind("LISTENING ", 0) != 0) throw std::runtime_error("test server did not start: " + line);
     m_port = std::stoi(line.substr(10));
   }

@@ -1,0 +1,200 @@
+#include "commands/day_store.h"
+
+#include <limits>
+
+#include "core/day_store_failure.h"
+#include "core/shell_texts.h"
+
+namespace zembrola::commands {
+namespace {
+
+constexpr std::int64_t kAnyCount = std::numeric_limits<std::int64_t>::max();
+
+// What an item list holds: the bets of a day or its adjustments.
+struct ItemKind {
+  const char* amountKey;
+  bool amountAboveZero;
+  const char* expected;
+};
+
+constexpr ItemKind kBet{"amount", true,
+                        "a bet with an integer `number` from 1 to 49 and an `amount` above 0"};
+constexpr ItemKind kAdjustment{"adjustmentAmount", false,
+                               "an adjustment with an integer `number` from 1 to 49 and a numeric `adjustmentAmount`"};
+
+std::string readDate(const ArgumentReader& args, std::string_view key) {
+  std::string date = args.text(key);
+  if (!days::isDayKey(date)) args.reject(key, "invalid value: " + describeJson(date) + ", expected a date YYYY-MM-DD");
+  return date;
+}
+
+// The member's number as sent: a whole number stays whole.
+days::Number readNumber(const ArgumentReader& args, std::string_view key) {
+  (void)args.number(key);
+  const Json value = args.value(key);
+  if (auto whole = wholeNumber(value)) return *whole;
+  return value.get<double>();
+}
+
+double valueOf(const days::Number& n) {
+  return std::visit([](auto v) { return static_cast<double>(v); }, n);
+}
+
+Json toJson(const days::Number& n) {
+  return std::visit([](auto v) { return Json(v); }, n);
+}
+
+std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::optional<days::StoredItem> readItem(const Json& item, const ItemKind& kind) {
+  if (!item.is_object()) return std::nullopt;
+  const auto number = item.find("number");
+  const auto amount = item.find(kind.amountKey);
+  if (number == item.end() || amount == item.end() || !amount->is_number()) return std::nullopt;
+  const auto n = wholeNumber(*number);
+  if (!n || *n < 1 || *n > 49) return std::nullopt;
+  const double a = amount->get<double>();
+  if (kind.amountAboveZero && !(a > 0)) return std::nullopt;
+  return days::StoredItem{*n, a, compact(item)};
+}
+
+// `{"from": n, "items": [...]}`: the stored items from position n on are replaced by these.
+days::ItemTail readTail(const ArgumentReader& args, std::string_view key, const ItemKind& kind) {
+  const Json value = args.value(key);
+  if (!value.is_object())
+    args.reject(key, "invalid type: " + describeJson(value) + ", expected a map with `from` and `items`");
+  for (const auto& [name, member] : value.items()) {
+    if (name != "from" && name != "items") args.reject(key, unknownFieldReason(name, {"from", "items"}));
+  }
+  for (const char* field : {"from", "items"}) {
+    if (!value.contains(field)) args.reject(key, std::string("missing field `") + field + "`");
+  }
+  days::ItemTail tail;
+  const auto from = wholeNumber(value["from"]);
+  if (!from || *from < 0)
+    args.reject(key, "invalid value: " + describeJson(value["from"]) + ", expected an integer of at least 0 for `from`");
+  tail.from = *from;
+  const Json& items = value["items"];
+  if (!items.is_array()) args.reject(key, "invalid type: " + describeJson(items) + ", expected a sequence for `items`");
+  tail.items.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    auto item = readItem(items[i], kind);
+    if (!item) args.reject(key, "invalid value: item " + std::to_string(i) + " of `items`, expected " + kind.expected);
+    tail.items.push_back(std::move(*item));
+  }
+  return tail;
+}
+
+// The stored JSON texts as one list; a text that no longer reads is a damaged store.
+std::optional<Json> parsedList(const std::vector<std::string>& texts) {
+  Json list = Json::array();
+  for (const std::string& text : texts) {
+    Json item = Json::parse(text, nullptr, false);
+    if (item.is_discarded()) return std::nullopt;
+    list.push_back(std::move(item));
+  }
+  return list;
+}
+
+CommandResult damaged() { return CommandResult::failure(days::failureText(texts::kDayStoreDamaged)); }
+
+// Characters as the page counts them for a key (code points; every key the page makes is ASCII).
+std::size_t characters(const std::string& text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+CommandResult dayStoreOpen(days::DayStore& store, const ArgumentReader& args) {
+  args.onlyKeys({});
+  auto opened = store.open();
+  if (!opened) return CommandResult::failure(opened.error());
+  Json value = Json::object();
+  value["dates"] = opened->dates;
+  value["movedAside"] = opened->movedAside ? Json(*opened->movedAside) : Json(nullptr);
+  return CommandResult::success(std::move(value));
+}
+
+CommandResult dayStoreLoad(days::DayStore& store, const ArgumentReader& args) {
+  const std::string date = readDate(args, "date");
+  args.onlyKeys({"date"});
+  auto loaded = store.load(date);
+  if (!loaded) return CommandResult::failure(loaded.error());
+  if (!*loaded) return CommandResult::success(nullptr);
+  const days::StoredDay& day = **loaded;
+  auto adjustments = parsedList(day.adjustments);
+  if (!adjustments) return damaged();
+  Json value = Json::object();
+  value["date"] = date;
+  value["createdAt"] = toJson(day.header.createdAt);
+  value["updatedAt"] = toJson(day.header.updatedAt);
+  value["odds"] = toJson(day.header.odds);
+  value["betCount"] = day.betCount;
+  value["adjustmentRecords"] = std::move(*adjustments);
+  return CommandResult::success(std::move(value));
+}
+
+CommandResult dayStoreBets(days::DayStore& store, const ArgumentReader& args) {
+  const std::string date = readDate(args, "date");
+  const std::int64_t from = args.integer("from", 0, kAnyCount);
+  const std::int64_t count = args.integer("count", 1, kMaxBetsPerPage);
+  args.onlyKeys({"date", "from", "count"});
+  auto page = store.bets(date, from, count);
+  if (!page) return CommandResult::failure(page.error());
+  // The stored texts are joined into the answer as they are; each is checked to be JSON (which is
+  // much cheaper than reading it), so damaged rows cannot spoil the page's reply.
+  std::string list = "[";
+  for (const std::string& text : *page) {
+    if (!Json::accept(text)) return damaged();
+    if (list.size() > 1) list += ',';
+    list += text;
+  }
+  return CommandResult::successText(list + "]");
+}
+
+CommandResult dayStoreSave(days::DayStore& store, const ArgumentReader& args) {
+  days::DaySave day;
+  day.date = readDate(args, "date");
+  day.header.createdAt = readNumber(args, "createdAt");
+  day.header.updatedAt = readNumber(args, "updatedAt");
+  day.header.odds = readNumber(args, "odds");
+  if (!(valueOf(day.header.odds) > 0))
+    args.reject("odds", "invalid value: " + describeJson(args.value("odds")) + ", expected a number above 0");
+  day.bets = readTail(args, "bets", kBet);
+  day.adjustments = readTail(args, "adjustments", kAdjustment);
+  args.onlyKeys({"date", "createdAt", "updatedAt", "odds", "bets", "adjustments"});
+  auto saved = store.save(day);
+  if (!saved) return CommandResult::failure(saved.error());
+  return CommandResult::success(Json{{"betCount", saved->bets}, {"adjustmentCount", saved->adjustments}});
+}
+
+CommandResult dayStoreRemove(days::DayStore& store, const ArgumentReader& args) {
+  const Json dates = args.value("dates");
+  if (!dates.is_array())
+    args.reject("dates", "invalid type: " + describeJson(dates) + ", expected a sequence of dates YYYY-MM-DD");
+  std::vector<std::string> list;
+  for (const Json& date : dates) {
+    if (!date.is_string() || !days::isDayKey(date.get<std::string>()))
+      args.reject("dates", "invalid value: " + describeJson(date) + ", expected a date YYYY-MM-DD");
+    list.push_back(date.get<std::string>());
+  }
+  args.onlyKeys({"dates"});
+  if (auto removed = store.remove(list); !removed) return CommandResult::failure(removed.error());
+  return CommandResult::success(nullptr);
+}
+
+CommandResult dayStoreKeepCopy(days::DayStore& store, const ArgumentReader& args) {
+  const std::string key = args.text("key");
+  const std::size_t length = characters(key);
+  if (length < 1 || length > kMaxCopyKeyLength)
+    args.reject("key", "invalid length " + std::to_string(length) + ", expected a key of 1 to " +
+                           std::to_string(kMaxCopyKeyLength) + " characters");
+  const std::string text = args.text("text");
+  args.onlyKeys({"key", "text"});
+  if (auto kept = store.keepCopy(key, text); !kept) return CommandResult::failure(kept.error());
+  return CommandResult::success(nullptr);
+}
+
+}  // namespace zembrola::commands
