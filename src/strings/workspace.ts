@@ -97,7 +97,6 @@ export const workspaceText = {
     cancel: '取消',
     hint: '号码投注金额超过阈值自动提醒',
     invalid: '请输入有效的金额',
-    notWhole: '阈值必须是整数',
     tooHigh: '阈值不能超过100万',
   },
   alert: {
