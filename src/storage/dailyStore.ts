@@ -298,6 +298,8 @@ export class DailyStore {
     return andThen(this.backend.write(planWrite(record, stored, copyFirst)), (outcome) => {
       if (outcome.copied) this.uncopied.delete(date);
       if (!outcome.saved) {
+        // The record in memory is what the user sees: the next write puts it there whole.
+        if (outcome.rewriteWhole) this.stored.set(date, NO_LISTS);
         this.noteFailure(date, outcome.cause);
         return;
       }

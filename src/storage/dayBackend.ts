@@ -64,6 +64,8 @@ export interface WriteOutcome {
   copied: boolean;
   /** The backend's own text of a failure, when it gives one. */
   cause: string | null;
+  /** The backend holds something else of the day than it was last known to: the next write sends it whole. */
+  rewriteWhole: boolean;
 }
 
 export interface DayBackend {

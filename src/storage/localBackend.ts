@@ -41,13 +41,14 @@ export class LocalDayBackend implements DayBackend {
     const copied =
       copyFirst !== null &&
       ErrorHandler.safeSync(() => this.storage().setItem(copyFirst.key, copyFirst.text), context, undefined).success;
-    if (copyFirst !== null && !copied) return { saved: false, copied, cause: null };
+    // Every write here is whole already.
+    if (copyFirst !== null && !copied) return { saved: false, copied, cause: null, rewriteWhole: false };
     const saved = ErrorHandler.safeSync(
       () => this.storage().setItem(dailyKey(record.date), JSON.stringify(record)),
       context,
       undefined,
     ).success;
-    return { saved, copied, cause: null };
+    return { saved, copied, cause: null, rewriteWhole: false };
   }
 
   /** Walks the keys once; keys of other prefixes are never touched. */

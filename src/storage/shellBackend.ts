@@ -2,6 +2,7 @@
 // local storage still holds moved in, before the first use; until that has succeeded every use
 // tries it again. A save sends only what changed; a failure answers with the shell's own text.
 import { ErrorHandler, ErrorLevel } from '../services';
+import { bridgeContract } from '../services/contract';
 import { bookText } from '../strings/book';
 import type { ParsedBet } from '../types';
 import { RETENTION_DAYS, readDailyData } from './dailyData';
@@ -64,7 +65,10 @@ export class ShellDayBackend implements DayBackend {
       result.success &&
       counts?.betCount === record.bets.length &&
       counts.adjustmentCount === record.adjustmentRecords.length;
-    return { saved, copied, cause: result.success ? null : (result.error ?? null) };
+    const cause = result.success ? null : (result.error ?? null);
+    // Either way the positions the page writes from are no longer known to be right.
+    const rewriteWhole = result.success ? !saved : cause === bridgeContract.dayStoreFailures.positionRefused;
+    return { saved, copied, cause, rewriteWhole };
   }
 
   async sweep(select: (dates: string[]) => string[]): Promise<void> {

@@ -16,6 +16,7 @@ const TODAY = '2025-01-31';
 const KEY = 'lottery_daily_data_';
 const DISK_FULL = '本地数据库错误: 磁盘已满';
 const BUSY = '本地数据库错误: 数据库正被另一个进程使用';
+const POSITION_REFUSED = '本地数据库错误: 写入位置与已存数据不符';
 
 const day = (bets: ParsedBet[], extra: Partial<FakeStoredDay> = {}): FakeStoredDay => ({
   createdAt: 1,
@@ -205,8 +206,32 @@ describe('a failed save', () => {
     await bridge.invoke('day_store_remove', { dates: [TODAY] });
     store.updateBets([...store.getState().todayData!.bets, bet(3, 3)]);
     await bridge.settle();
-    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureCause: '本地数据库错误: 写入位置与已存数据不符' });
+    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureCause: POSITION_REFUSED });
     expect(bridge.snapshot().days[TODAY]).toBeUndefined();
+  });
+
+  it.each([
+    ['the next change', async (store: DailyStore) => store.updateBets([...store.getState().todayData!.bets, bet(4, 4)])],
+    ['a retry by itself', async () => void (await vi.advanceTimersByTimeAsync(RETRY_DELAY_MS))],
+  ])('refused for its write position, is followed by %s writing the day whole from 0', async (_, later) => {
+    const first = bet(1, 1);
+    const adjustments = [adjustment(1, 5)];
+    const { bridge, store } = await started({ days: { [TODAY]: day([first, bet(2, 2)], { adjustmentRecords: adjustments }) } });
+    // Behind the page's back the day has lost its last bet and its adjustment.
+    await bridge.invoke('day_store_remove', { dates: [TODAY] });
+    await bridge.invoke('day_store_save', {
+      date: TODAY, createdAt: 1, updatedAt: 2, odds: 40, bets: { from: 0, items: [first] }, adjustments: { from: 0, items: [] },
+    });
+    store.updateBets([...store.getState().todayData!.bets, bet(3, 3)]);
+    await bridge.settle();
+    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureCause: POSITION_REFUSED });
+
+    await later(store);
+    await bridge.settle();
+    const shown = store.getState().todayData!;
+    expect(lastSave(bridge)).toMatchObject({ bets: { from: 0, items: shown.bets }, adjustments: { from: 0, items: adjustments } });
+    expect(bridge.snapshot().days[TODAY]).toMatchObject({ bets: shown.bets, adjustmentRecords: adjustments });
+    expect(store.getState()).toMatchObject({ saveFailed: false, saveFailureCause: null });
   });
 });
 
