@@ -120,6 +120,8 @@ function App() {
                     onDismissDamaged={book.dismissDamagedDay}
                     movedAside={book.movedAside}
                     onDismissMovedAside={book.dismissMovedAside}
+                    savedUnder={book.savedUnder}
+                    onDismissSavedUnder={book.dismissSavedUnder}
                     dayLoading={book.dayLoading}
                   />
                 </PageCard>

@@ -159,9 +159,11 @@ describe('a change of date', () => {
 
     vi.setSystemTime(Date.parse(`${to.date}T10:00:00.000Z`));
     act(() => void vi.advanceTimersByTime(60_000));
-    // A stored day is shown as it is; without one the book keeps what it holds.
-    const shown = onto ? to : from;
+    // The clock was set, not the ordinary midnight: the day shown is the new date's, stored or
+    // empty, and the page names the date the bets shown before are kept under.
+    const shown = onto ? to : day(to.date, [], 48, []);
     expect(result.current).toMatchObject({ savedBets: shown.bets, odds: shown.odds, adjustmentRecords: shown.adjustmentRecords });
+    expect(result.current.savedUnder).toEqual([from.date]);
     expect(text(from.date)).toBe(JSON.stringify(from));
     if (onto) expect(text(to.date)).toBe(JSON.stringify(to));
 
@@ -170,5 +172,18 @@ describe('a change of date', () => {
     expect(stored(to.date)).toMatchObject({ odds: shown.odds, adjustmentRecords: shown.adjustmentRecords });
     expect(numbers(stored(to.date).bets)).toEqual([...numbers(shown.bets), 7]);
     expect(text(from.date)).toBe(JSON.stringify(from));
+  });
+
+  it('at the ordinary midnight goes on with what it shows, into the new day at its next change', () => {
+    vi.setSystemTime(Date.parse('2025-01-30T23:59:30.000Z'));
+    localStorage.setItem(KEY + yesterday.date, JSON.stringify(yesterday));
+    const { result } = mount();
+    act(() => void vi.advanceTimersByTime(60_000));
+    expect(result.current).toMatchObject({ savedBets: yesterday.bets, odds: 45, savedUnder: [] });
+    expect(text(today.date)).toBeNull();
+    act(() => result.current.handleBetsUpdate([bet(7, 50)]));
+    act(() => result.current.handleConfirmBets());
+    expect(numbers(stored(today.date).bets)).toEqual([11, 12, 7]);
+    expect(text(yesterday.date)).toBe(JSON.stringify(yesterday));
   });
 });

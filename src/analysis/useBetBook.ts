@@ -50,6 +50,9 @@ export interface BetBookHook extends BetBookView {
   /** Where a damaged store file was moved aside at start, until the user dismisses its notice. */
   movedAside: string | null;
   dismissMovedAside: () => void;
+  /** The dates the bets shown before a clock jump were saved under, until the user dismisses their notice. */
+  savedUnder: readonly string[];
+  dismissSavedUnder: () => void;
   /** The day is still being read: nothing may change it yet. */
   dayLoading: boolean;
   isExporting: boolean;
@@ -59,7 +62,7 @@ export interface BetBookHook extends BetBookView {
 export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
   const bookRef = useRef<Book | null>(null);
   // Called from inside the store's date change, so no write of the book can come in between.
-  const daily = useDailyData({ onStoredDayOpened: (record) => bookRef.current?.loadDay(record) });
+  const daily = useDailyData({ onDayReplaced: (record) => bookRef.current?.loadDay(record) });
   const excel = useExcelExport();
   const exportRef = useRef(excel.exportToExcel);
   exportRef.current = excel.exportToExcel;
@@ -122,6 +125,8 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
     dismissDamagedDay: daily.dismissDamagedDay,
     movedAside: daily.movedAside,
     dismissMovedAside: daily.dismissMovedAside,
+    savedUnder: daily.savedUnder,
+    dismissSavedUnder: daily.dismissSavedUnder,
     dayLoading: daily.isLoading,
     isExporting: excel.isExporting,
   };

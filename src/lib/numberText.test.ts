@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { numberOrNaN, readNumberText, stepNumberText, type StepRule } from './numberText';
+import { integerPartOrNaN, numberOrNaN, readNumberText, stepNumberText, type StepRule } from './numberText';
 
 describe('readNumberText', () => {
   it.each([
@@ -39,6 +39,20 @@ describe('readNumberText', () => {
     ['1e1', Number.NaN],
   ])('numberOrNaN(%j) is %s', (text, value) => {
     expect(numberOrNaN(text)).toBe(value);
+  });
+
+  it.each([
+    ['7.9', 7],
+    ['2000.9', 2000],
+    ['49', 49],
+    ['-5.5', -5],
+    ['0.5', 0],
+    ['.9', 0],
+    ['1e1', Number.NaN],
+    ['48.5.5', Number.NaN],
+    ['', Number.NaN],
+  ])('integerPartOrNaN(%j) is %s', (text, value) => {
+    expect(integerPartOrNaN(text)).toBe(value);
   });
 });
 

@@ -27,6 +27,14 @@ export function numberOrNaN(text: string): number {
   return reading.kind === 'number' ? reading.value : Number.NaN;
 }
 
+/**
+ * The integer part of the number a text reads as (2000.9 gives 2000, -5.5 gives -5), or NaN when
+ * it reads as none: a whole decimal may carry a fraction, but "2e3" is still no number.
+ */
+export function integerPartOrNaN(text: string): number {
+  return Math.trunc(numberOrNaN(text));
+}
+
 export interface StepRule {
   step: number;
   min: number;

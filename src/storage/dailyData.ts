@@ -2,6 +2,7 @@
 import { validateOdds } from '../parser';
 import { MAX_AMOUNT } from '../parser/validators';
 import type { AdjustmentRecord, ParsedBet } from '../types';
+import type { DaySummary } from './retention';
 
 export const DAILY_KEY_PREFIX = 'lottery_daily_data_';
 export const CORRUPT_KEY_PREFIX = 'zembrola_corrupt_';
@@ -37,6 +38,11 @@ export function dayStart(text: string): number | null {
   if (!match) return null;
   const ms = Date.UTC(Number(match[1]), Number(match[2]) - 1, Number(match[3]));
   return utcDate(ms) === text ? ms : null;
+}
+
+/** A day with nothing to keep: no bet, no adjustment and the default odds. */
+export function isEmptyDay(betCount: number, adjustmentCount: number, odds: number): boolean {
+  return betCount === 0 && adjustmentCount === 0 && odds === DEFAULT_ODDS;
 }
 
 export function sumAmounts(bets: readonly ParsedBet[]): number {
@@ -95,6 +101,20 @@ export function isUsableOdds(value: unknown): value is number {
   return typeof value === 'number' && validateOdds(value).length === 0;
 }
 
+/** A stored value that is a record at all: a `date` and a list of `bets`. */
+function isDayShaped(value: unknown): value is Record<string, unknown> & { date: string; bets: unknown[] } {
+  return isRecord(value) && typeof value.date === 'string' && value.date !== '' && Array.isArray(value.bets);
+}
+
+/** What the clean-up needs of a stored value; one that is no record counts as empty. */
+export function summaryOfStored(date: string, value: unknown): DaySummary {
+  if (!isDayShaped(value)) return { date, empty: true, updatedAt: null };
+  const adjustments = Array.isArray(value.adjustmentRecords) ? value.adjustmentRecords.length : 0;
+  const odds = isUsableOdds(value.odds) ? value.odds : DEFAULT_ODDS;
+  const updatedAt = isFiniteNumber(value.updatedAt) ? value.updatedAt : null;
+  return { date, empty: isEmptyDay(value.bets.length, adjustments, odds), updatedAt };
+}
+
 export interface ReadDay {
   record: DailyData;
   /** How many stored entries reading left out (bets, adjustments, unusable odds); 0 when none. */
@@ -114,9 +134,7 @@ function droppedOf(stored: unknown, kept: number): number {
  * entry cannot break the day's analysis; `dropped` then says how much more the stored text holds.
  */
 export function readDailyData(value: unknown, date: string, now: number): ReadDay | null {
-  if (!isRecord(value) || typeof value.date !== 'string' || value.date === '' || !Array.isArray(value.bets)) {
-    return null;
-  }
+  if (!isDayShaped(value)) return null;
   const bets = value.bets.filter(isUsableBet);
   const storedAdjustments = value.adjustmentRecords;
   const adjustmentRecords = Array.isArray(storedAdjustments) ? storedAdjustments.filter(isUsableAdjustment) : [];

@@ -53,14 +53,31 @@ afterEach(() => {
 });
 
 describe('start', () => {
-  it('creates and stores an empty record for a day without one, keys in order', () => {
+  it('starts a day without a record empty and writes it, keys in order, once it holds something', () => {
     const store = new DailyStore();
     expect(store.getState()).toMatchObject({ isLoading: true, todayData: null });
     store.start();
     stores.push(store);
-    const expected = { date: '2025-01-31', bets: [], totalAmount: 0, odds: 48, adjustmentRecords: [], createdAt: T0, updatedAt: T0 };
-    expect(store.getState()).toMatchObject({ currentDate: '2025-01-31', isLoading: false, todayData: expected });
-    expect(localStorage.getItem(KEY + '2025-01-31')).toBe(JSON.stringify(expected));
+    const empty = { date: '2025-01-31', bets: [], totalAmount: 0, odds: 48, adjustmentRecords: [], createdAt: T0, updatedAt: T0 };
+    expect(store.getState()).toMatchObject({ currentDate: '2025-01-31', isLoading: false, todayData: empty });
+    expect(localStorage.length).toBe(0);
+    vi.setSystemTime(T0 + 5);
+    const bets = [bet(1, 10)];
+    store.updateBets(bets);
+    expect(localStorage.getItem(KEY + '2025-01-31')).toBe(JSON.stringify({ ...empty, bets, totalAmount: 10, updatedAt: T0 + 5 }));
+  });
+
+  it.each([
+    ['a bet', (store: DailyStore) => store.updateBets([bet(1, 10)])],
+    ['an adjustment', (store: DailyStore) => store.updateAdjustmentRecords([adjustment(1, -5)])],
+    ['odds other than the default', (store: DailyStore) => store.updateBets([], 40)],
+  ])('writes a new day once it holds %s', (_, change) => {
+    const store = started();
+    store.updateBets([], 48, []);
+    store.clearTodayData();
+    expect(localStorage.length).toBe(0);
+    change(store);
+    expect(stored('2025-01-31')).not.toBeNull();
   });
 
   it('loads the stored record of the day', () => {
@@ -80,12 +97,15 @@ describe('damaged records', () => {
     ['not JSON', '{"date": "2025-01-31", "bets": [', 1],
     ['bets that are not a list', JSON.stringify({ date: '2025-01-31', bets: { 0: {} } }), 1],
     ['no date', JSON.stringify({ bets: [bet(5, 100), bet(6, 100)], adjustmentRecords: [adjustment(5, 1)] }), 3],
-  ])('keeps a copy of a value with %s and starts the day empty, telling how much went unread', (_, raw, dropped) => {
+  ])('starts the day empty over a value with %s, telling how much went unread, and copies it aside at the first write', (_, raw, dropped) => {
     put('2025-01-31', raw);
     const store = started();
     expect(store.getState().damagedDay).toEqual({ date: '2025-01-31', dropped });
     expect(store.getState().todayData).toMatchObject({ bets: [], odds: 48 });
-    expect(stored('2025-01-31')).toMatchObject({ bets: [], odds: 48 });
+    // Nothing to write yet: the stored text stays as it is.
+    expect(localStorage.getItem(KEY + '2025-01-31')).toBe(raw);
+    store.updateBets([bet(9, 9)]);
+    expect(stored('2025-01-31')).toMatchObject({ bets: [expect.objectContaining({ number: 9 })], odds: 48 });
     expect(localStorage.getItem(`zembrola_corrupt_${KEY}2025-01-31_${T0}`)).toBe(raw);
   });
 
@@ -238,9 +258,11 @@ describe('failing writes', () => {
         throw new DOMException('denied', 'SecurityError');
       },
     });
-    expect(store.getState()).toMatchObject({ isLoading: false, saveFailed: true, todayData: { bets: [], odds: 48 } });
+    // Nothing is unsaved before the day holds something.
+    expect(store.getState()).toMatchObject({ isLoading: false, saveFailed: false, todayData: { bets: [], odds: 48 } });
     store.updateBets([bet(3, 3)]);
-    expect(store.getState().todayData?.bets).toHaveLength(1);
+    expect(store.getState()).toMatchObject({ saveFailed: true, todayData: { bets: [expect.objectContaining({ number: 3 })] } });
+    store.updateBets([bet(3, 3), bet(4, 4)]);
     expect(onSaveFailed).toHaveBeenCalledTimes(1);
   });
 });
@@ -285,7 +307,7 @@ describe('storage that is nearly full', () => {
 
 describe('clean-up', () => {
   it('removes old records once seven newer ones exist, and nothing else', () => {
-    for (const day of ['2025-01-23', '2025-01-24', '2025-01-25', '2025-01-26', '2025-01-27', '2025-01-28', '2025-01-29', '2025-01-30']) {
+    for (const day of ['2025-01-23', '2025-01-24', '2025-01-25', '2025-01-26', '2025-01-27', '2025-01-28', '2025-01-29', '2025-01-30', '2025-01-31']) {
       put(day, record(day));
     }
     localStorage.setItem(KEY + 'notes', 'x');
@@ -297,9 +319,28 @@ describe('clean-up', () => {
   });
 
   it('keeps old records that fewer than seven newer ones follow', () => {
-    for (const day of ['2024-12-01', '2025-01-10', '2025-01-24']) put(day, record(day));
+    const days = ['2024-12-01', '2025-01-10', '2025-01-24'];
+    for (const day of days) put(day, record(day));
     started();
-    expect(Object.keys(localStorage)).toHaveLength(4);
+    expect(Object.keys(localStorage).sort()).toEqual(days.map((day) => KEY + day));
+  });
+
+  it('keeps a day this run put bets in, however old its date, even when it could not be written again', () => {
+    for (const day of ['2025-01-24', '2025-01-25', '2025-01-26', '2025-01-27', '2025-01-28', '2025-01-29', '2025-01-30']) {
+      put(day, record(day));
+    }
+    vi.setSystemTime(Date.parse('2000-01-01T00:00:00.000Z'));
+    const store = started();
+    store.updateBets([bet(40, 4000)]);
+    const saved = localStorage.getItem(KEY + '2000-01-01');
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    // Corrected shortly before midnight; the clean-up at the midnight after it finds seven newer days.
+    vi.setSystemTime(Date.parse('2025-01-31T23:58:00.000Z'));
+    vi.advanceTimersByTime(180_000);
+    expect(store.getState()).toMatchObject({ currentDate: '2025-02-01', saveFailed: true });
+    expect(localStorage.getItem(KEY + '2000-01-01')).toBe(saved);
   });
 
   it('keeps every day through a minute with the clock a year ahead', () => {
@@ -327,19 +368,21 @@ describe('date change', () => {
     expect(store.getState().currentDate).toBe('2025-01-31');
     vi.advanceTimersByTime(30_000);
     expect(store.getState()).toMatchObject({ currentDate: '2025-02-01', todayData: { date: '2025-02-01', bets: [] } });
-    expect(stored('2025-02-01')).toMatchObject({ bets: [], odds: 48 });
+    // The new day is written at the first change that gives it something to hold.
+    expect(stored('2025-02-01')).toBeNull();
+    expect(store.getState().savedUnder).toEqual([]);
     expect(stored('2025-01-31').bets).toHaveLength(1);
   });
 
   it('loads the record already stored under the new date instead of overwriting it, and hands it on', () => {
     const next = record('2025-02-01');
     put('2025-02-01', next);
-    const onStoredDayOpened = vi.fn();
-    const store = started({ onStoredDayOpened });
-    expect(onStoredDayOpened).not.toHaveBeenCalled();
+    const onDayReplaced = vi.fn();
+    const store = started({ onDayReplaced });
+    expect(onDayReplaced).not.toHaveBeenCalled();
     vi.advanceTimersByTime(60_000);
     expect(store.getState().todayData).toEqual(next);
-    expect(onStoredDayOpened).toHaveBeenCalledExactlyOnceWith(next);
+    expect(onDayReplaced).toHaveBeenCalledExactlyOnceWith(next);
     expect(stored('2025-02-01')).toEqual(next);
     store.updateBets([bet(2, 2)]);
     expect(stored('2025-02-01')).toMatchObject({ odds: 40, adjustmentRecords: next.adjustmentRecords });
@@ -350,11 +393,11 @@ describe('date change', () => {
     ['an unreadable value', 'garbage'],
   ])('hands nothing on when the new date has %s', (_, value) => {
     if (value !== undefined) put('2025-02-01', value);
-    const onStoredDayOpened = vi.fn();
-    const store = started({ onStoredDayOpened });
+    const onDayReplaced = vi.fn();
+    const store = started({ onDayReplaced });
     vi.advanceTimersByTime(60_000);
     expect(store.getState().todayData).toMatchObject({ date: '2025-02-01', bets: [] });
-    expect(onStoredDayOpened).not.toHaveBeenCalled();
+    expect(onDayReplaced).not.toHaveBeenCalled();
   });
 
   it('tries once more to store the day being left when its last write failed', () => {
@@ -376,6 +419,56 @@ describe('date change', () => {
     vi.setSystemTime(Date.parse('2025-02-03T12:00:00.000Z'));
     vi.advanceTimersByTime(120_000);
     expect(store.getState().currentDate).toBe('2025-02-01');
+  });
+});
+
+describe('clock jumps', () => {
+  const jumpTo = (iso: string) => {
+    vi.setSystemTime(Date.parse(iso));
+    vi.advanceTimersByTime(60_000);
+  };
+
+  it.each([
+    ['set forward by hours over midnight (a machine that slept)', '2025-02-01T08:00:00.000Z', '2025-02-01'],
+    ['set two days ahead', '2025-02-02T10:00:00.000Z', '2025-02-02'],
+    ['set back a day', '2025-01-30T10:00:00.000Z', '2025-01-30'],
+  ])('the clock %s: the page is to show the new day, told where the bets it showed are', (_, to, date) => {
+    vi.setSystemTime(Date.parse('2025-01-31T23:59:30.000Z'));
+    const onDayReplaced = vi.fn();
+    const store = started({ onDayReplaced });
+    store.updateBets([bet(1, 1)]);
+    jumpTo(to);
+    expect(onDayReplaced).toHaveBeenCalledExactlyOnceWith(expect.objectContaining({ date, bets: [] }));
+    expect(store.getState()).toMatchObject({ currentDate: date, savedUnder: ['2025-01-31'] });
+    expect(stored('2025-01-31').bets).toHaveLength(1);
+    expect(stored(date)).toBeNull();
+  });
+
+  it('right after midnight, before the new day was written, names the day whose bets the page still shows', () => {
+    vi.setSystemTime(Date.parse('2025-01-31T23:59:30.000Z'));
+    const store = started();
+    store.updateBets([bet(1, 1)]);
+    vi.advanceTimersByTime(60_000);
+    expect(store.getState()).toMatchObject({ currentDate: '2025-02-01', savedUnder: [] });
+    jumpTo('2025-03-01T10:00:00.000Z');
+    expect(store.getState().savedUnder).toEqual(['2025-01-31']);
+  });
+
+  it('names each day left while it showed bets, drops the day the page comes back to, and is gone once seen', () => {
+    const store = started();
+    store.updateBets([bet(1, 1)]);
+    jumpTo('2025-03-01T10:00:00.000Z');
+    expect(store.getState().savedUnder).toEqual(['2025-01-31']);
+    // A day left with nothing in it is not named.
+    jumpTo('2025-04-01T10:00:00.000Z');
+    expect(store.getState().savedUnder).toEqual(['2025-01-31']);
+    store.updateBets([bet(2, 2)]);
+    jumpTo('2025-05-01T10:00:00.000Z');
+    expect(store.getState().savedUnder).toEqual(['2025-01-31', '2025-04-01']);
+    jumpTo('2025-01-31T10:10:00.000Z');
+    expect(store.getState()).toMatchObject({ savedUnder: ['2025-04-01'], todayData: { bets: [expect.objectContaining({ number: 1 })] } });
+    store.dismissSavedUnder();
+    expect(store.getState().savedUnder).toEqual([]);
   });
 });
 

@@ -1,6 +1,7 @@
 // One record per UTC day: load or create at start, write on every change, follow the date while
 // the page runs, drop old records. Where the days live is the backend's business (local storage,
-// or the shell's day store); the rules about them are here.
+// or the shell's day store); the rules about them are here. A day is written once it holds
+// something, so a date the clock merely passes through leaves no record behind.
 import { ErrorHandler, ErrorLevel } from '../services';
 import { bookText } from '../strings/book';
 import type { AdjustmentRecord, ParsedBet } from '../types';
@@ -13,6 +14,7 @@ import {
   createDailyData,
   dailyKey,
   isUsableOdds,
+  isEmptyDay,
   mergeDays,
   sumAmounts,
   utcDate,
@@ -20,6 +22,7 @@ import {
 import type { DailyData } from './dailyData';
 import { NO_LISTS, andThen, inTurn } from './dayBackend';
 import type { DayBackend, LoadedDay, Maybe, StoredLists } from './dayBackend';
+import { isRollOver } from './dateChange';
 import { LocalDayBackend } from './localBackend';
 import { expiredDays } from './retention';
 import { storageContext } from './storageContext';
@@ -41,6 +44,8 @@ export interface DailyStoreState {
   damagedDay: DamagedDay | null;
   /** Where a damaged store file was moved aside at this start, until the user has seen it. */
   movedAside: string | null;
+  /** The dates under which the bets shown before a clock jump were saved, until the user has seen them. */
+  savedUnder: readonly string[];
 }
 
 export interface DamagedDay {
@@ -57,12 +62,19 @@ export interface DailyStoreOptions {
   now?: () => number;
   /** Called once at the first failed write of a run of failures. */
   onSaveFailed?: () => void;
-  /** Called when the day in use is replaced by a stored one: a change of date onto a stored day,
-   * or a day that could not be read at first and has now been read and joined with the work. */
-  onStoredDayOpened?: (record: DailyData) => void;
+  /** Called when the page is to show this record in place of what it holds: a change of date onto
+   * a stored day, any day a clock jump opens, or a day that could not be read at first and has now
+   * been read and joined with the work. */
+  onDayReplaced?: (record: DailyData) => void;
 }
 
 type ReadDay = Exclude<LoadedDay, { kind: 'failed' }>;
+
+/** How the day in use came to change: the page's start, the ordinary midnight, or a clock jump. */
+type DayChange = 'start' | 'rollOver' | 'jump';
+
+const isEmpty = (record: DailyData) => isEmptyDay(record.bets.length, record.adjustmentRecords.length, record.odds);
+const holdsBets = (record: DailyData) => record.bets.length > 0 || record.adjustmentRecords.length > 0;
 
 export class DailyStore {
   private state: DailyStoreState = {
@@ -74,6 +86,7 @@ export class DailyStore {
     saveFailureCause: null,
     damagedDay: null,
     movedAside: null,
+    savedUnder: [],
   };
   private readonly listeners = new Set<() => void>();
   private readonly backend: DayBackend;
@@ -88,19 +101,27 @@ export class DailyStore {
   private readonly uncopied = new Map<string, string>();
   /** Days whose last write failed. */
   private readonly failedDates = new Set<string>();
+  /** Days the backend holds a record of. */
+  private readonly held = new Set<string>();
+  /** Days this run has put something in: the clean-up never removes them. */
+  private readonly worked = new Set<string>();
+  /** After a midnight onto a day not yet written, the day whose work the page still shows. */
+  private carried: DailyData | null = null;
+  /** The clock at the last date check (or the start). */
+  private lastCheckAt = 0;
   private flushQueued = false;
   private opening = false;
   private running = false;
   private dateTimer: ReturnType<typeof setInterval> | undefined;
   private retryTimer: ReturnType<typeof setTimeout> | undefined;
   onSaveFailed: (() => void) | undefined;
-  onStoredDayOpened: ((record: DailyData) => void) | undefined;
+  onDayReplaced: ((record: DailyData) => void) | undefined;
 
   constructor(options: DailyStoreOptions = {}) {
     this.now = options.now ?? (() => Date.now());
     this.backend = options.backend ?? new LocalDayBackend(options.storage ?? (() => globalThis.localStorage), this.now);
     this.onSaveFailed = options.onSaveFailed;
-    this.onStoredDayOpened = options.onStoredDayOpened;
+    this.onDayReplaced = options.onDayReplaced;
   }
 
   getState = (): DailyStoreState => this.state;
@@ -119,7 +140,8 @@ export class DailyStore {
         if (movedAside !== null) this.setState({ movedAside });
       }),
     );
-    this.openDate(utcDate(this.now()));
+    this.lastCheckAt = this.now();
+    this.openDate(utcDate(this.lastCheckAt), 'start');
   };
 
   stop = (): void => {
@@ -132,9 +154,12 @@ export class DailyStore {
 
   /** Switches to the record of the new UTC day when the date has changed. */
   checkDate = (): void => {
-    const today = utcDate(this.now());
+    const now = this.now();
+    const elapsed = now - this.lastCheckAt;
+    this.lastCheckAt = now;
+    const today = utcDate(now);
     if (today === this.state.currentDate || this.opening) return;
-    this.openDate(today);
+    this.openDate(today, isRollOver(this.state.currentDate, today, elapsed) ? 'rollOver' : 'jump');
   };
 
   updateBets = (bets: ParsedBet[], odds?: number, adjustmentRecords?: AdjustmentRecord[]): void => {
@@ -173,6 +198,11 @@ export class DailyStore {
     if (this.state.movedAside !== null) this.setState({ movedAside: null });
   };
 
+  /** The user has seen the notice of the dates the earlier bets were saved under. */
+  dismissSavedUnder = (): void => {
+    if (this.state.savedUnder.length > 0) this.setState({ savedUnder: [] });
+  };
+
   /** The stored records of the last `days` UTC days, newest first; days without one are skipped. */
   getHistoryData = async (days = RETENTION_DAYS): Promise<DailyData[]> => {
     const now = this.now();
@@ -194,21 +224,26 @@ export class DailyStore {
     this.dateTimer = this.running ? setInterval(this.checkDate, DATE_CHECK_INTERVAL_MS) : undefined;
   }
 
-  /** Opens the day, then cleans up once the day's own first write has gone out. */
-  private openDate(date: string): void {
+  /** Opens the day, then cleans up once the writes the change asked for have gone out. */
+  private openDate(date: string, how: DayChange): void {
     this.opening = true;
     this.queue.run(() =>
-      andThen(this.openDay(date), () => {
+      andThen(this.openDay(date, how), () => {
         this.opening = false;
         this.startDateCheck();
-        this.queue.run(this.sweep);
+        // Just after a jump the clock is the last thing to trust: the clean-up waits for the
+        // next start or midnight.
+        if (how !== 'jump') this.queue.run(this.sweep);
       }),
     );
   }
 
-  private sweep = (): Maybe<void> => this.backend.sweep((dates) => expiredDays(dates, this.now()));
+  private sweep = (): Maybe<void> => this.backend.sweep((days) => expiredDays(days, this.now(), this.worked));
 
   private replace(record: DailyData): void {
+    this.carried = null;
+    if (isEmpty(record)) this.worked.delete(record.date);
+    else this.worked.add(record.date);
     this.setState({ todayData: record });
     this.requestSave(record);
   }
@@ -216,43 +251,69 @@ export class DailyStore {
   /**
    * Makes `date` the day in use. A day that already has a record keeps it: the date can come
    * back to a day already worked on (clock changes, a restart around midnight), and its record
-   * is handed to whoever shows the day. A day without a usable record gets a new empty one.
+   * is handed to whoever shows the day. A day without a usable record starts empty, in memory.
+   * At midnight the page goes on with the work it shows; after a jump it shows the new date's day.
    */
-  private openDay(date: string): Maybe<void> {
+  private openDay(date: string, how: DayChange): Maybe<void> {
     return andThen(this.backend.load(date), (loaded) => {
-      const previous = this.state.currentDate;
-      if (loaded.kind === 'failed') {
-        this.openUnread(date, loaded.cause);
-        return;
+      const left = this.state.todayData;
+      const shown = this.carried ?? left;
+      this.carried = null;
+      const record = loaded.kind === 'failed' ? this.openUnread(date, loaded.cause) : this.openRead(date, loaded);
+      if (left && left.date !== date) {
+        if (how === 'jump' && shown) this.leaveByJump(shown, date);
+        else if (how === 'rollOver' && loaded.kind !== 'record' && holdsBets(left)) this.carried = left;
+        if (loaded.kind === 'record' || how === 'jump') this.onDayReplaced?.(record);
       }
-      if (loaded.kind === 'record') {
-        this.stored.set(date, loaded.stored);
-        const damagedDay = this.noteDamage(date, loaded);
-        this.setState({ currentDate: date, todayData: loaded.record, isLoading: false, damagedDay });
-        if (previous !== '' && previous !== date) this.onStoredDayOpened?.(loaded.record);
-      } else {
-        this.stored.set(date, NO_LISTS);
-        const damagedDay = this.noteDamage(date, loaded);
-        const record = createDailyData(date, this.now());
-        this.setState({ currentDate: date, todayData: record, isLoading: false, damagedDay });
-        this.pending.set(date, record);
-      }
+      // Back on a day the notice names: that day is the one shown now.
+      const { savedUnder } = this.state;
+      if (savedUnder.includes(date)) this.setState({ savedUnder: savedUnder.filter((d) => d !== date) });
       // What could not be stored of the day being left gets another try as well.
       if (this.pending.size > 0) this.queueFlush();
     });
+  }
+
+  private openRead(date: string, loaded: ReadDay): DailyData {
+    this.stored.set(date, loaded.kind === 'record' ? loaded.stored : NO_LISTS);
+    this.noteHeld(date, loaded.kind === 'record');
+    const damagedDay = this.noteDamage(date, loaded);
+    const record = loaded.kind === 'record' ? loaded.record : createDailyData(date, this.now());
+    this.setState({ currentDate: date, todayData: record, isLoading: false, damagedDay });
+    return record;
+  }
+
+  /**
+   * A jump has taken the page off the day whose bets it showed. Those bets stay in that day's
+   * record, and the page names its date. When this run's work is in it and the clock has moved
+   * past it, it is written again now: written after its own day, it is then kept seven days from
+   * now by the clean-up, in later runs too, however old its date.
+   */
+  private leaveByJump(shown: DailyData, date: string): void {
+    if (holdsBets(shown) && !this.state.savedUnder.includes(shown.date)) {
+      this.setState({ savedUnder: [...this.state.savedUnder, shown.date] });
+    }
+    if (this.worked.has(shown.date) && date > shown.date) {
+      this.pending.set(shown.date, { ...shown, updatedAt: this.now() });
+    }
   }
 
   /**
    * The day could not be read: the work goes on in memory, and nothing is written over the stored
    * day before it has been read (a later try reads it and joins the work to it).
    */
-  private openUnread(date: string, cause: string | null): void {
+  private openUnread(date: string, cause: string | null): DailyData {
     this.stored.delete(date);
     const record = createDailyData(date, this.now());
     this.setState({ currentDate: date, todayData: record, isLoading: false });
     this.pending.set(date, record);
     this.noteFailure(date, cause);
     this.scheduleRetry();
+    return record;
+  }
+
+  private noteHeld(date: string, held: boolean): void {
+    if (held) this.held.add(date);
+    else this.held.delete(date);
   }
 
   /** Remembers what of a stored day must be copied aside before it is written; the notice to show. */
@@ -293,15 +354,24 @@ export class DailyStore {
     if (!record) return;
     const stored = this.stored.get(date);
     if (!stored) return this.readBack(date);
+    if (!this.held.has(date) && isEmpty(record)) {
+      // Nothing stored and nothing to store.
+      this.pending.delete(date);
+      this.noteSaved(date);
+      return;
+    }
     const text = this.uncopied.get(date);
     const copyFirst = text === undefined ? null : { key: `${CORRUPT_KEY_PREFIX}${dailyKey(date)}_${this.now()}`, text };
     return andThen(this.backend.write(planWrite(record, stored, copyFirst)), (outcome) => {
       if (outcome.copied) this.uncopied.delete(date);
       if (!outcome.saved) {
+        // The record in memory is what the user sees: the next write puts it there whole.
+        if (outcome.rewriteWhole) this.stored.set(date, NO_LISTS);
         this.noteFailure(date, outcome.cause);
         return;
       }
       this.stored.set(date, { bets: record.bets, adjustments: record.adjustmentRecords });
+      this.held.add(date);
       if (this.pending.get(date) === record) this.pending.delete(date);
       this.noteSaved(date);
     });
@@ -315,13 +385,14 @@ export class DailyStore {
         return;
       }
       this.stored.set(date, loaded.kind === 'record' ? loaded.stored : NO_LISTS);
+      this.noteHeld(date, loaded.kind === 'record');
       const work = this.pending.get(date);
       if (loaded.kind === 'record' && work) {
         const joined = mergeDays(loaded.record, work, this.now());
         this.pending.set(date, joined);
         if (this.state.currentDate === date) {
           this.setState({ todayData: joined, damagedDay: this.noteDamage(date, loaded) });
-          this.onStoredDayOpened?.(joined);
+          this.onDayReplaced?.(joined);
         }
       }
       return this.writeDay(date);

@@ -3,6 +3,7 @@
 // runs synchronously over the first and asynchronously over the second.
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import type { DailyData } from './dailyData';
+import type { DaySummary } from './retention';
 
 export type Maybe<T> = T | Promise<T>;
 
@@ -64,6 +65,8 @@ export interface WriteOutcome {
   copied: boolean;
   /** The backend's own text of a failure, when it gives one. */
   cause: string | null;
+  /** The backend holds something else of the day than it was last known to: the next write sends it whole. */
+  rewriteWhole: boolean;
 }
 
 export interface DayBackend {
@@ -71,8 +74,8 @@ export interface DayBackend {
   open(): Maybe<{ movedAside: string | null }>;
   load(date: string): Maybe<LoadedDay>;
   write(write: DayWrite): Maybe<WriteOutcome>;
-  /** Removes the stored days that `select` picks from all stored dates. */
-  sweep(select: (dates: string[]) => string[]): Maybe<void>;
+  /** Removes the stored days that `select` picks from all stored days. */
+  sweep(select: (days: DaySummary[]) => string[]): Maybe<void>;
   /** After a failed write, try again by itself after this many ms (null: only at the next change). */
   readonly retryDelayMs: number | null;
 }

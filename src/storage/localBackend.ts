@@ -2,8 +2,9 @@
 // access is guarded: merely touching storage can throw, and no failure may reach the page.
 import { ErrorHandler, ErrorLevel } from '../services';
 import { bookText } from '../strings/book';
-import { DAILY_KEY_PREFIX, RETENTION_DAYS, dailyKey, entriesOfUnreadable, readDailyData } from './dailyData';
+import { DAILY_KEY_PREFIX, RETENTION_DAYS, dailyKey, entriesOfUnreadable, readDailyData, summaryOfStored } from './dailyData';
 import type { DayBackend, DayWrite, LoadedDay, WriteOutcome } from './dayBackend';
+import type { DaySummary } from './retention';
 import { storageContext } from './storageContext';
 
 export class LocalDayBackend implements DayBackend {
@@ -41,29 +42,41 @@ export class LocalDayBackend implements DayBackend {
     const copied =
       copyFirst !== null &&
       ErrorHandler.safeSync(() => this.storage().setItem(copyFirst.key, copyFirst.text), context, undefined).success;
-    if (copyFirst !== null && !copied) return { saved: false, copied, cause: null };
+    // Every write here is whole already.
+    if (copyFirst !== null && !copied) return { saved: false, copied, cause: null, rewriteWhole: false };
     const saved = ErrorHandler.safeSync(
       () => this.storage().setItem(dailyKey(record.date), JSON.stringify(record)),
       context,
       undefined,
     ).success;
-    return { saved, copied, cause: null };
+    return { saved, copied, cause: null, rewriteWhole: false };
   }
 
   /** Walks the keys once; keys of other prefixes are never touched. */
-  sweep(select: (dates: string[]) => string[]): void {
+  sweep(select: (days: DaySummary[]) => string[]): void {
     ErrorHandler.safeSync(
       () => {
         const storage = this.storage();
-        const dates: string[] = [];
+        const days: DaySummary[] = [];
         for (let i = 0; i < storage.length; i++) {
           const key = storage.key(i);
-          if (key !== null && key.startsWith(DAILY_KEY_PREFIX)) dates.push(key.slice(DAILY_KEY_PREFIX.length));
+          if (key !== null && key.startsWith(DAILY_KEY_PREFIX)) {
+            days.push(summaryOfStored(key.slice(DAILY_KEY_PREFIX.length), parseOrNull(storage.getItem(key))));
+          }
         }
-        for (const date of select(dates)) storage.removeItem(dailyKey(date));
+        for (const date of select(days)) storage.removeItem(dailyKey(date));
       },
       storageContext(bookText.storage.cleanupOperation, ErrorLevel.INFO, { retentionDays: RETENTION_DAYS }),
       undefined,
     );
+  }
+}
+
+function parseOrNull(text: string | null): unknown {
+  if (text === null) return null;
+  try {
+    return JSON.parse(text);
+  } catch {
+    return null;
   }
 }

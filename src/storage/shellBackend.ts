@@ -2,14 +2,16 @@
 // local storage still holds moved in, before the first use; until that has succeeded every use
 // tries it again. A save sends only what changed; a failure answers with the shell's own text.
 import { ErrorHandler, ErrorLevel } from '../services';
+import { bridgeContract } from '../services/contract';
 import { bookText } from '../strings/book';
 import type { ParsedBet } from '../types';
-import { RETENTION_DAYS, readDailyData } from './dailyData';
+import { RETENTION_DAYS, isEmptyDay, readDailyData } from './dailyData';
 import type { ReadDay } from './dailyData';
 import type { DayBackend, DayWrite, LoadedDay, WriteOutcome } from './dayBackend';
 import { BETS_PAGE, toDaySave } from './dayStoreApi';
 import type { DayStoreApi } from './dayStoreApi';
 import { moveIn } from './moveIn';
+import type { DaySummary } from './retention';
 import { storageContext } from './storageContext';
 
 /** How long after a failed write the store tries again by itself. */
@@ -64,14 +66,24 @@ export class ShellDayBackend implements DayBackend {
       result.success &&
       counts?.betCount === record.bets.length &&
       counts.adjustmentCount === record.adjustmentRecords.length;
-    return { saved, copied, cause: result.success ? null : (result.error ?? null) };
+    const cause = result.success ? null : (result.error ?? null);
+    // Either way the positions the page writes from are no longer known to be right.
+    const rewriteWhole = result.success ? !saved : cause === bridgeContract.dayStoreFailures.positionRefused;
+    return { saved, copied, cause, rewriteWhole };
   }
 
-  async sweep(select: (dates: string[]) => string[]): Promise<void> {
+  async sweep(select: (days: DaySummary[]) => string[]): Promise<void> {
     const context = storageContext(bookText.storage.cleanupOperation, ErrorLevel.INFO, { retentionDays: RETENTION_DAYS });
     await ErrorHandler.safeAsync(async () => {
       await this.connect();
-      const expired = select((await this.api.open()).dates);
+      const days: DaySummary[] = [];
+      for (const date of (await this.api.open()).dates) {
+        const row = await this.api.load(date);
+        if (row === null) continue;
+        const empty = isEmptyDay(row.betCount, row.adjustmentRecords.length, row.odds);
+        days.push({ date, empty, updatedAt: row.updatedAt });
+      }
+      const expired = select(days);
       if (expired.length > 0) await this.api.remove(expired);
     }, context);
   }

@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
 // The daily store over the shell's day store, against the fake day store of the test shell.
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { createFakeDayBridge } from '../../tests/fake-shell/dayStore';
 import type { FakeDayBridge } from '../../tests/fake-shell/dayStore';
 import type { FakeDaySeed, FakeStoredDay } from '../../tests/fake-shell/types';
 import { adjustment, bet } from '../../tests/unit/book/records';
+import { useStoreHarness } from '../../tests/unit/storage/storeHarness';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import { DailyStore } from './dailyStore';
 import type { DailyStoreOptions } from './dailyStore';
@@ -16,6 +17,7 @@ const TODAY = '2025-01-31';
 const KEY = 'lottery_daily_data_';
 const DISK_FULL = '本地数据库错误: 磁盘已满';
 const BUSY = '本地数据库错误: 数据库正被另一个进程使用';
+const POSITION_REFUSED = '本地数据库错误: 写入位置与已存数据不符';
 
 const day = (bets: ParsedBet[], extra: Partial<FakeStoredDay> = {}): FakeStoredDay => ({
   createdAt: 1,
@@ -28,13 +30,10 @@ const day = (bets: ParsedBet[], extra: Partial<FakeStoredDay> = {}): FakeStoredD
 const localRecord = (date: string, bets: ParsedBet[], extra: Record<string, unknown> = {}) =>
   JSON.stringify({ date, bets, totalAmount: 0, odds: 45, adjustmentRecords: [], createdAt: 5, updatedAt: 6, ...extra });
 
-let stores: DailyStore[] = [];
+const { started: startedStore } = useStoreHarness(T0);
 function startOn(bridge: FakeDayBridge, options: DailyStoreOptions = {}): DailyStore {
   const backend = new ShellDayBackend(dayStoreApi(bridge.invoke), () => localStorage, () => Date.now());
-  const store = new DailyStore({ backend, ...options });
-  store.start();
-  stores.push(store);
-  return store;
+  return startedStore(new DailyStore({ backend, ...options }));
 }
 async function started(seed?: FakeDaySeed, options: DailyStoreOptions = {}) {
   const bridge = createFakeDayBridge(seed);
@@ -46,20 +45,6 @@ const saves = (bridge: FakeDayBridge) => bridge.callsTo('day_store_save').map((c
 const lastSave = (bridge: FakeDayBridge) => saves(bridge).at(-1);
 const storedBets = (bridge: FakeDayBridge, date = TODAY) => bridge.snapshot().days[date]?.bets;
 const localKeys = () => Object.keys(localStorage).sort();
-
-beforeEach(() => {
-  localStorage.clear();
-  vi.useFakeTimers({ now: T0 });
-  vi.spyOn(console, 'error').mockImplementation(() => {});
-  vi.spyOn(console, 'warn').mockImplementation(() => {});
-  vi.spyOn(console, 'info').mockImplementation(() => {});
-});
-afterEach(() => {
-  for (const store of stores) store.stop();
-  stores = [];
-  vi.restoreAllMocks();
-  vi.useRealTimers();
-});
 
 describe('restore', () => {
   it('is loading until the day has been read, then holds the stored day with all its bets in order', async () => {
@@ -79,13 +64,18 @@ describe('restore', () => {
     expect(saves(bridge)).toEqual([]);
   });
 
-  it('creates and stores an empty day when the store has none', async () => {
+  it('starts an empty day when the store has none, and stores it once it holds something', async () => {
     const { bridge, store } = await started();
     expect(store.getState().todayData).toMatchObject({ date: TODAY, bets: [], odds: 48 });
+    expect(saves(bridge)).toEqual([]);
+    const first = bet(1, 10);
+    vi.setSystemTime(T0 + 5);
+    store.updateBets([first]);
+    await bridge.settle();
     expect(saves(bridge)).toEqual([
-      { date: TODAY, createdAt: T0, updatedAt: T0, odds: 48, bets: { from: 0, items: [] }, adjustments: { from: 0, items: [] } },
+      { date: TODAY, createdAt: T0, updatedAt: T0 + 5, odds: 48, bets: { from: 0, items: [first] }, adjustments: { from: 0, items: [] } },
     ]);
-    expect(bridge.snapshot().days[TODAY]).toEqual({ createdAt: T0, updatedAt: T0, odds: 48, bets: [], adjustmentRecords: [] });
+    expect(bridge.snapshot().days[TODAY]).toEqual({ createdAt: T0, updatedAt: T0 + 5, odds: 48, bets: [first], adjustmentRecords: [] });
   });
 });
 
@@ -162,10 +152,10 @@ describe('one save at a time', () => {
     store.updateBets([a, b, c], 20);
     await bridge.settle();
     // The first save is still out: nothing else has been sent.
-    expect(saves(bridge)).toHaveLength(2);
+    expect(saves(bridge)).toHaveLength(1);
     bridge.release();
     await bridge.settle();
-    expect(saves(bridge).slice(1).map((s) => [s.bets, s.odds])).toEqual([
+    expect(saves(bridge).map((s) => [s.bets, s.odds])).toEqual([
       [{ from: 0, items: [a] }, 48],
       [{ from: 1, items: [b, c] }, 20],
     ]);
@@ -205,8 +195,32 @@ describe('a failed save', () => {
     await bridge.invoke('day_store_remove', { dates: [TODAY] });
     store.updateBets([...store.getState().todayData!.bets, bet(3, 3)]);
     await bridge.settle();
-    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureCause: '本地数据库错误: 写入位置与已存数据不符' });
+    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureCause: POSITION_REFUSED });
     expect(bridge.snapshot().days[TODAY]).toBeUndefined();
+  });
+
+  it.each([
+    ['the next change', async (store: DailyStore) => store.updateBets([...store.getState().todayData!.bets, bet(4, 4)])],
+    ['a retry by itself', async () => void (await vi.advanceTimersByTimeAsync(RETRY_DELAY_MS))],
+  ])('refused for its write position, is followed by %s writing the day whole from 0', async (_, later) => {
+    const first = bet(1, 1);
+    const adjustments = [adjustment(1, 5)];
+    const { bridge, store } = await started({ days: { [TODAY]: day([first, bet(2, 2)], { adjustmentRecords: adjustments }) } });
+    // Behind the page's back the day has lost its last bet and its adjustment.
+    await bridge.invoke('day_store_remove', { dates: [TODAY] });
+    await bridge.invoke('day_store_save', {
+      date: TODAY, createdAt: 1, updatedAt: 2, odds: 40, bets: { from: 0, items: [first] }, adjustments: { from: 0, items: [] },
+    });
+    store.updateBets([...store.getState().todayData!.bets, bet(3, 3)]);
+    await bridge.settle();
+    expect(store.getState()).toMatchObject({ saveFailed: true, saveFailureCause: POSITION_REFUSED });
+
+    await later(store);
+    await bridge.settle();
+    const shown = store.getState().todayData!;
+    expect(lastSave(bridge)).toMatchObject({ bets: { from: 0, items: shown.bets }, adjustments: { from: 0, items: adjustments } });
+    expect(bridge.snapshot().days[TODAY]).toMatchObject({ bets: shown.bets, adjustmentRecords: adjustments });
+    expect(store.getState()).toMatchObject({ saveFailed: false, saveFailureCause: null });
   });
 });
 
@@ -215,8 +229,8 @@ describe('a store that cannot be opened at start', () => {
     const stored = [bet(1, 100), bet(2, 200)];
     const bridge = createFakeDayBridge({ days: { [TODAY]: day(stored) } });
     bridge.failWith('day_store_open', BUSY);
-    const onStoredDayOpened = vi.fn();
-    const store = startOn(bridge, { onStoredDayOpened });
+    const onDayReplaced = vi.fn();
+    const store = startOn(bridge, { onDayReplaced });
     await bridge.settle();
     expect(store.getState()).toMatchObject({ isLoading: false, saveFailed: true, saveFailureCause: BUSY, todayData: { bets: [] } });
     const work = bet(7, 7);
@@ -229,7 +243,7 @@ describe('a store that cannot be opened at start', () => {
     await bridge.settle();
     const joined = store.getState().todayData!;
     expect(joined).toMatchObject({ bets: [...stored, work], odds: 45, createdAt: 1 });
-    expect(onStoredDayOpened).toHaveBeenCalledExactlyOnceWith(joined);
+    expect(onDayReplaced).toHaveBeenCalledExactlyOnceWith(joined);
     expect(saves(bridge).map((s) => s.bets)).toEqual([{ from: 2, items: [work] }]);
     expect(storedBets(bridge)).toEqual([...stored, work]);
     expect(store.getState().saveFailed).toBe(false);
@@ -262,7 +276,7 @@ describe('moving local storage in', () => {
     const { bridge, store } = await started();
     expect(bridge.snapshot().copies).toEqual({ [`zembrola_corrupt_${KEY}${TODAY}_${T0}`]: raw });
     expect(store.getState().todayData?.bets.map((b) => b.number)).toEqual(numbers);
-    expect(storedBets(bridge)?.map((b) => (b as ParsedBet).number)).toEqual(numbers);
+    expect((storedBets(bridge) ?? []).map((b) => (b as ParsedBet).number)).toEqual(numbers);
     expect(store.getState().damagedDay).toEqual({ date: TODAY, dropped });
     expect(localKeys()).toEqual([]);
   });
@@ -330,7 +344,7 @@ describe('a damaged store file moved aside at start', () => {
 describe('retention through the store', () => {
   it('removes the days before the seven newest that began more than seven days ago, moved-in ones too', async () => {
     const days: Record<string, FakeStoredDay> = {};
-    for (const d of ['24', '25', '26', '27', '28', '29', '30']) days[`2025-01-${d}`] = day([]);
+    for (const d of ['24', '25', '26', '27', '28', '29', '30', '31']) days[`2025-01-${d}`] = day([]);
     localStorage.setItem(KEY + '2025-01-20', localRecord('2025-01-20', [bet(1, 1)]));
     const { bridge } = await started({ days });
     expect(bridge.callsTo('day_store_remove').map((c) => c.args)).toEqual([{ dates: ['2025-01-24', '2025-01-20'] }]);
@@ -342,20 +356,20 @@ describe('date change', () => {
   it('opens the stored next day and hands it on, or creates it; the day left stays stored', async () => {
     vi.setSystemTime(Date.parse('2025-01-31T23:59:30.000Z'));
     const next = day([bet(6, 60)], { odds: 30 });
-    const onStoredDayOpened = vi.fn();
-    const { bridge, store } = await started({ days: { '2025-02-01': next } }, { onStoredDayOpened });
+    const onDayReplaced = vi.fn();
+    const { bridge, store } = await started({ days: { '2025-02-01': next } }, { onDayReplaced });
     store.updateBets([bet(1, 1)]);
     await vi.advanceTimersByTimeAsync(60_000);
     await bridge.settle();
     expect(store.getState()).toMatchObject({ currentDate: '2025-02-01', todayData: { bets: next.bets, odds: 30 } });
-    expect(onStoredDayOpened).toHaveBeenCalledOnce();
+    expect(onDayReplaced).toHaveBeenCalledOnce();
     expect(storedBets(bridge)).toHaveLength(1);
   });
 });
 
 describe('history', () => {
   it('answers the stored days newest first', async () => {
-    const { store } = await started({ days: { '2025-01-29': day([bet(1, 1)]), '2025-01-20': day([]) } });
+    const { store } = await started({ days: { [TODAY]: day([bet(2, 2)]), '2025-01-29': day([bet(1, 1)]), '2025-01-20': day([]) } });
     expect((await store.getHistoryData()).map((r) => r.date)).toEqual([TODAY, '2025-01-29']);
   });
 });

@@ -12,6 +12,7 @@ export interface DailyDataHook extends DailyStoreState {
   getHistoryData: DailyStore['getHistoryData'];
   dismissDamagedDay: DailyStore['dismissDamagedDay'];
   dismissMovedAside: DailyStore['dismissMovedAside'];
+  dismissSavedUnder: DailyStore['dismissSavedUnder'];
 }
 
 /** Inside the shell the days live in its day store; in a plain browser, in local storage. */
@@ -36,5 +37,6 @@ export function useDailyData(options?: DailyStoreOptions): DailyDataHook {
     getHistoryData: store.getHistoryData,
     dismissDamagedDay: store.dismissDamagedDay,
     dismissMovedAside: store.dismissMovedAside,
+    dismissSavedUnder: store.dismissSavedUnder,
   };
 }

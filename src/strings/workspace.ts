@@ -81,6 +81,9 @@ export const workspaceText = {
     dismiss: '关闭提示',
     movedAsidePrefix: '⚠️ 本地数据库文件已损坏，已原样移至 ',
     movedAsideSuffix: '，并已新建数据库；旧文件中的数据未读入',
+    savedUnderPrefix: '⚠️ 系统日期已变更：此前的投注仍保存在 ',
+    savedUnderSeparator: '、',
+    savedUnderSuffix: ' 的记录中，现显示新日期的记录',
     loading: '正在读取今日数据…',
     unsaved: '⚠️ 未保存：本地保存失败，请尽快导出Excel',
     unsavedCausePrefix: '原因：',
@@ -97,7 +100,6 @@ export const workspaceText = {
     cancel: '取消',
     hint: '号码投注金额超过阈值自动提醒',
     invalid: '请输入有效的金额',
-    notWhole: '阈值必须是整数',
     tooHigh: '阈值不能超过100万',
   },
   alert: {

@@ -9,6 +9,7 @@ test.describe.configure({ timeout: 90_000 });
 const total = (page: Page) => page.getByTestId('bet-total');
 const notice = (page: Page) => page.getByTestId('damaged-day-notice');
 const mark = (page: Page) => page.getByTestId('unsaved-mark');
+const savedUnder = (page: Page) => page.getByRole('region', { name: '数据录入' }).getByTestId('saved-under-notice');
 const item = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
 
 test.describe('a damaged day', () => {
@@ -62,12 +63,13 @@ test.describe('an unsaved day', () => {
     });
     // Page time stands still, so the toast is still there to be counted.
     await openPage(page, { pausedClock: true });
-    // The empty day could not even be created: the mark is there from the start.
-    await expect(mark(page)).toHaveText('⚠️ 未保存：本地保存失败，请尽快导出Excel');
-    await expect(toasts(page).filter({ hasText: '本地保存失败，今日数据可能未保存，请尽快导出' })).toHaveCount(1);
+    // An empty day is not written, so nothing is unsaved before the first bet.
+    await expect(total(page)).toHaveText('￥0');
+    await expect(mark(page)).toHaveCount(0);
     await confirmBets(page, '11/600\n12/500');
     await expect(total(page)).toHaveText('￥1,100');
-    await expect(mark(page)).toBeVisible();
+    await expect(mark(page)).toHaveText('⚠️ 未保存：本地保存失败，请尽快导出Excel');
+    await expect(toasts(page).filter({ hasText: '本地保存失败，今日数据可能未保存，请尽快导出' })).toHaveCount(1);
     // Once the toasts are gone, the mark is the page's only text that says 未保存.
     await page.clock.runFor(3000);
     await expect(toasts(page)).toHaveCount(0);
@@ -97,15 +99,106 @@ test.describe('a clock jump', () => {
 
     await page.clock.setSystemTime(new Date('2027-03-14T10:00:00Z'));
     await page.clock.runFor(60_000);
-    await expect.poll(() => item(page, 'lottery_daily_data_2027-03-14')).not.toBeNull();
+    // The page shows the day the clock says, and where the bets it showed are.
+    await expect(savedUnder(page)).toHaveText('⚠️ 系统日期已变更：此前的投注仍保存在 2026-03-14 的记录中，现显示新日期的记录');
+    await expect(total(page)).toHaveText('￥0');
     await page.clock.setSystemTime(new Date('2026-03-14T10:03:00Z'));
     await page.clock.runFor(60_000);
 
     for (const [key, text] of Object.entries(storage)) expect(await item(page, key)).toBe(text);
+    // A day merely shown leaves no record.
+    expect(await item(page, 'lottery_daily_data_2027-03-14')).toBeNull();
     await expect(total(page)).toHaveText('￥1,400');
+    await expect(savedUnder(page)).toHaveCount(0);
     await expect(page.getByTestId('saved-amount-5')).toHaveText(/¥1000$/);
     await page.reload();
     await expect(total(page)).toHaveText('￥1,400');
+  });
+});
+
+test.describe('a clock corrected or jumping under the running page', () => {
+  const dayKey = (date: string) => `lottery_daily_data_${date}`;
+  /** Stored days with one bet each; today's (2026-03-14) holds ¥700 on 7. */
+  const storedWeek = (dates: string[]) =>
+    Object.fromEntries(
+      dates.map((date, i) => [
+        dayKey(date),
+        JSON.stringify({ ...JSON.parse(storedDay(date === '2026-03-14' ? [storedBet(7, 700)] : [storedBet(i + 1, 100)])), date }),
+      ]),
+    );
+  const datesFrom = (first: string, count: number) =>
+    Array.from({ length: count }, (_, i) => new Date(Date.parse(`${first}T00:00:00Z`) + i * 86_400_000).toISOString().slice(0, 10));
+  const dayKeys = (page: Page) =>
+    page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('lottery_daily_data_')).sort());
+  const storedBets = async (page: Page, date: string) =>
+    (JSON.parse((await item(page, dayKey(date))) ?? 'null')?.bets ?? []).map((b: { number: number; amount: number }) => [b.number, b.amount]);
+
+  /** Types the bets key by key over the field's text and confirms them with the pointer. */
+  async function confirmTyped(page: Page, text: string, { alerts }: { alerts: boolean }) {
+    await page.locator('#bet-input').click();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type(text);
+    await page.getByRole('button', { name: /预览投注$/ }).click();
+    await page.getByRole('button', { name: /确认投注$/ }).click();
+    // Above the threshold of ¥1,000: the alert is closed as a user would.
+    if (alerts) await page.getByRole('alertdialog').getByRole('button', { name: '我知道了' }).click();
+    await expect(page.getByRole('alertdialog')).toHaveCount(0);
+  }
+
+  /** The clock set to `time`, and the minute after it in which the page checks the date. */
+  async function clockSet(page: Page, time: string) {
+    await page.clock.setSystemTime(new Date(time));
+    await page.clock.runFor(61_000);
+  }
+
+  for (const { name, week, today } of [
+    { name: 'with a record for today', week: datesFrom('2026-03-08', 7), today: '￥700' },
+    { name: 'without a record for today', week: datesFrom('2026-03-07', 7), today: '￥0' },
+  ]) {
+    test(`a clock far behind, then corrected, ${name}: the bets stay under 2000-01-01, which the page names, through a reload`, async ({ page }) => {
+      const storage = storedWeek(week);
+      await openPage(page, { time: '2000-01-01T00:00:00Z', storage });
+      await expect(total(page)).toHaveText('￥0');
+      await confirmTyped(page, '40/4000', { alerts: true });
+      await confirmTyped(page, '41/4100', { alerts: true });
+      await expect(total(page)).toHaveText('￥8,100');
+
+      await clockSet(page, '2026-03-14T10:00:00Z');
+      await expect(savedUnder(page)).toHaveText('⚠️ 系统日期已变更：此前的投注仍保存在 2000-01-01 的记录中，现显示新日期的记录');
+      await expect(total(page)).toHaveText(today);
+      expect(await storedBets(page, '2000-01-01')).toEqual([[40, 4000], [41, 4100]]);
+      for (const [key, text] of Object.entries(storage)) expect(await item(page, key)).toBe(text);
+      // It lasts: no timer takes it away.
+      await page.clock.runFor(120_000);
+      await expect(savedUnder(page)).toBeVisible();
+
+      await page.reload();
+      await expect(total(page)).toHaveText(today);
+      expect(await storedBets(page, '2000-01-01')).toEqual([[40, 4000], [41, 4100]]);
+      expect(await dayKeys(page)).toEqual(['2000-01-01', ...week].map(dayKey));
+      for (const [key, text] of Object.entries(storage)) expect(await item(page, key)).toBe(text);
+    });
+  }
+
+  test('seven jumps ahead and back keep the whole stored week, and today\'s ¥700 through a reload', async ({ page }) => {
+    const storage = storedWeek(datesFrom('2026-03-08', 6));
+    await openPage(page, { storage });
+    await confirmTyped(page, '07/700', { alerts: false });
+    await expect(total(page)).toHaveText('￥700');
+    for (let k = 1; k <= 7; k++) {
+      await clockSet(page, new Date(Date.parse('2026-03-14T10:00:00Z') + k * 30 * 86_400_000).toISOString());
+      await expect(total(page)).toHaveText('￥0');
+    }
+    await clockSet(page, '2026-03-14T10:20:00Z');
+    await expect(total(page)).toHaveText('￥700');
+    await expect(savedUnder(page)).toHaveCount(0);
+    expect(await dayKeys(page)).toEqual([...Object.keys(storage), dayKey('2026-03-14')].sort());
+    for (const [key, text] of Object.entries(storage)) expect(await item(page, key)).toBe(text);
+
+    await page.reload();
+    await expect(total(page)).toHaveText('￥700');
+    expect(await storedBets(page, '2026-03-14')).toEqual([[7, 700]]);
+    for (const [key, text] of Object.entries(storage)) expect(await item(page, key)).toBe(text);
   });
 });
 
@@ -170,7 +263,7 @@ test.describe('inside the shell', () => {
 
   test('a failed write is marked with the shell\'s words until a later one is acknowledged; nothing is lost', async ({ page }) => {
     await openPage(page, { shell: {}, pausedClock: true });
-    await expect.poll(() => saves(page)).toHaveLength(1);
+    await expect(page.locator('[aria-busy]')).not.toHaveAttribute('inert');
     await steerFakeShell(page, { op: 'setFailure', cmd: 'day_store_save', text: '本地数据库错误: 磁盘已满' });
     await confirmBets(page, '11/600');
     await expect(mark(page)).toHaveText('⚠️ 未保存：本地保存失败，请尽快导出Excel原因：本地数据库错误: 磁盘已满');

@@ -62,18 +62,18 @@ test.describe('high-amount alert', () => {
 });
 
 test.describe('threshold editor', () => {
-  test('saves the amount typed and keeps the typed text for the next edit', async ({ page }) => {
+  test('saves the integer part of the amount typed and keeps the typed text for the next edit', async ({ page }) => {
     await openPage(page);
     await expect(page.getByTestId('threshold-value')).toHaveText('¥1,000');
     await button(page, '修改').click();
     const field = page.locator('#threshold-input');
     await expect(field).toBeFocused();
     await page.keyboard.press('Control+a');
-    await page.keyboard.type('02000');
+    await page.keyboard.type('2000.9');
     await page.keyboard.press('Enter');
     await expect(page.getByTestId('threshold-value')).toHaveText('¥2,000');
     await button(page, '修改').click();
-    await expect(field).toHaveValue('02000');
+    await expect(field).toHaveValue('2000.9');
     await field.press('Escape');
     await button(page, '修改').click();
     await expect(field).toHaveValue('2000');
@@ -94,7 +94,8 @@ test.describe('threshold editor', () => {
     ['-5', '请输入有效的金额'],
     ['2e3', '请输入有效的金额'],
     ['20 00', '请输入有效的金额'],
-    ['2000.9', '阈值必须是整数'],
+    ['2000.9.9', '请输入有效的金额'],
+    ['0.9', '请输入有效的金额'],
     ['1000001', '阈值不能超过100万'],
   ]) {
     test(`refuses 「${typed}」 with 「${message}」 and stays in edit mode`, async ({ page }) => {

@@ -58,7 +58,7 @@ test.describe('the draw number reads its whole text', () => {
     ['1e1', '开奖号码必须是数字'],
     ['4 5', '开奖号码必须是数字'],
     ['2.5.', '开奖号码必须是数字'],
-    ['7.9', '开奖号码必须是整数'],
+    ['0.9', '号码超出范围(1-49)'],
   ]) {
     test(`「${typed}」 is refused with 「${message}」`, async ({ page }) => {
       await openPage(page);
@@ -71,6 +71,18 @@ test.describe('the draw number reads its whole text', () => {
       await expect(page.getByTestId('drawn-number')).toHaveCount(0);
     });
   }
+
+  test('「7.9」 is read whole and draws its integer part, 7', async ({ page }) => {
+    await openPage(page);
+    await confirmBets(page, '7/100\n1/100');
+    await button(page, '模拟开奖').click();
+    await page.keyboard.type('7.9');
+    await page.keyboard.press('Enter');
+    await expect(page.getByTestId('drawn-number')).toHaveText('7');
+    await expect(toasts(page).filter({ hasText: '开奖号码 7，模拟完成' })).toBeVisible();
+    // 200 held, 100 × 48 paid out on 7.
+    await expect(page.getByTestId('simulation-profit')).toHaveText('¥-4,600');
+  });
 });
 
 const adjustment = (page: Page) => page.getByRole('dialog', { name: /调整号码/ });

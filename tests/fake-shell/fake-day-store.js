@@ -4,13 +4,12 @@
 // Plain ES2020: injected into pages before the fake transport, and loaded by the unit tests.
 (function installFakeDayStore(root) {
   'use strict';
-  const FAILURE_PREFIX = '本地数据库错误: ';
-  const POSITION_REFUSED = FAILURE_PREFIX + '写入位置与已存数据不符';
   const BETS_PAGE_MAX = 50000;
   const COPY_KEY_MAX = 200;
 
   function createFakeDayStore(contract, seed) {
     seed = seed || {};
+    const POSITION_REFUSED = contract.dayStoreFailures.positionRefused;
     const fill = function (template, values) {
       return template.replace(/\{(\w+)\}/g, function (_, k) { return values[k] === undefined ? '' : String(values[k]); });
     };

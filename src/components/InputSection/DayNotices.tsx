@@ -35,6 +35,12 @@ function MovedAsideNotice({ path, onDismiss }: { path: string; onDismiss: () => 
   return <LastingNotice testId="moved-aside-notice" message={text.movedAsidePrefix + path + text.movedAsideSuffix} onDismiss={onDismiss} />;
 }
 
+/** A clock jump changed the day shown: the bets shown before stay under the dates named. */
+function SavedUnderNotice({ dates, onDismiss }: { dates: readonly string[]; onDismiss: () => void }) {
+  const message = text.savedUnderPrefix + dates.join(text.savedUnderSeparator) + text.savedUnderSuffix;
+  return <LastingNotice testId="saved-under-notice" message={message} onDismiss={onDismiss} />;
+}
+
 /** While the day is being read, nothing in the workspace can change it. A read that is over at
  * once (local storage, a small day) ends before the line shows: no flicker at every start. */
 function DayLoadingNotice() {
@@ -59,4 +65,4 @@ function UnsavedMark({ cause }: { cause: string | null }) {
   );
 }
 
-export { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, UnsavedMark };
+export { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark };

@@ -10,7 +10,7 @@ import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
 import { DEFAULT_ODDS, ODDS_STEPS, readOddsCommit, readOddsEdit, type OddsReading } from './oddsInput';
-import { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, UnsavedMark } from './DayNotices';
+import { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark } from './DayNotices';
 
 interface InputSectionProps {
   onBetsUpdate: (bets: ParsedBet[]) => void;
@@ -38,11 +38,15 @@ interface InputSectionProps {
   /** Where a damaged store file was moved aside at start, while its notice stands; null for none. */
   movedAside?: string | null;
   onDismissMovedAside?: () => void;
+  /** The dates the bets shown before a clock jump were saved under, while their notice stands. */
+  savedUnder?: readonly string[];
+  onDismissSavedUnder?: () => void;
   /** The day is still being read. */
   dayLoading?: boolean;
 }
 
 const text = workspaceText.input;
+const NO_DATES: readonly string[] = [];
 
 const refusalOf = (reading: OddsReading): string | null =>
   reading.kind === 'refused' ? formatErrorMessage(reading.errors) : null;
@@ -68,6 +72,8 @@ function InputSection({
   onDismissDamaged = () => {},
   movedAside = null,
   onDismissMovedAside = () => {},
+  savedUnder = NO_DATES,
+  onDismissSavedUnder = () => {},
   dayLoading = false,
 }: InputSectionProps) {
   const [inputText, setInputText] = React.useState('');
@@ -166,6 +172,7 @@ function InputSection({
       {dayLoading && <DayLoadingNotice />}
       {movedAside !== null && <MovedAsideNotice path={movedAside} onDismiss={onDismissMovedAside} />}
       {damagedEntries !== null && <DamagedDayNotice dropped={damagedEntries} onDismiss={onDismissDamaged} />}
+      {savedUnder.length > 0 && <SavedUnderNotice dates={savedUnder} onDismiss={onDismissSavedUnder} />}
       <div className="space-y-4">
         <div className="space-y-2">
           <label htmlFor="bet-input" className="text-sm font-medium text-gray-700">

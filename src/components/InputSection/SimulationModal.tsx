@@ -5,7 +5,7 @@ import { Button } from '../ui/button';
 import { NumberField } from '../ui/number-field';
 import { useToast } from '../ui/toast';
 import { formatCurrency, formatErrorMessage, validateDrawnNumber } from '../../parser';
-import { numberOrNaN, type StepRule } from '../../lib/numberText';
+import { integerPartOrNaN, type StepRule } from '../../lib/numberText';
 import { mergeClassNames } from '../../lib/utils';
 import type { SimulationResult } from '../../analysis';
 import { workspaceText } from '../../strings';
@@ -35,8 +35,8 @@ function SimulationModal({ isOpen, onClose, onSimulate, simulationResult }: Simu
   const { addToast } = useToast();
 
   const startSimulation = async () => {
-    // The whole text is the number: "7.9" is no whole number and "1e1" no number at all.
-    const drawn = numberOrNaN(drawnNumberInput);
+    // The whole text is read, then its integer part drawn: "7.9" draws 7, "1e1" is no number at all.
+    const drawn = integerPartOrNaN(drawnNumberInput);
     const errors = validateDrawnNumber(drawn);
     if (errors.length > 0) {
       addToast(formatErrorMessage(errors), 'destructive');
