@@ -53,5 +53,8 @@ std::string contractTransport(std::string_view key) {
 }
 std::string contractPluginPrefix() { return bridgeContract().at("pluginPrefix").get<std::string>(); }
 std::string contractChannelPrefix() { return bridgeContract().at("channelArgPrefix").get<std::string>(); }
+std::string contractDayStoreFailure(std::string_view key) {
+  return bridgeContract().at("dayStoreFailures").at(std::string(key)).get<std::string>();
+}
 
 }  // namespace zembrola

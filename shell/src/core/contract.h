@@ -27,5 +27,6 @@ std::string contractMarker(std::string_view key);     // markers.<key>
 std::string contractTransport(std::string_view key);  // transport.<key>
 std::string contractPluginPrefix();                   // "plugin:"
 std::string contractChannelPrefix();                  // "__CHANNEL__:"
+std::string contractDayStoreFailure(std::string_view key);  // dayStoreFailures.<key>
 
 }  // namespace zembrola

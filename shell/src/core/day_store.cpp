@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "core/contract.h"
 #include "core/day_store_failure.h"
 #include "core/shell_texts.h"
 
@@ -448,7 +449,7 @@ Outcome<SavedCounts> DayStore::save(const DaySave& day) {
   if (!adjustments) return s.rolledBack();
   if (day.bets.from > *bets || day.adjustments.from > *adjustments) {
     s.c.rollback();
-    return Failure{failureText(texts::kDayStorePositionMismatch)};
+    return Failure{contractDayStoreFailure("positionRefused")};
   }
   Statement header(s.c,
                    "INSERT INTO days (date, created_at, updated_at, odds) VALUES (?1, ?2, ?3, ?4) "

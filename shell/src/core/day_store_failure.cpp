@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "core/contract.h"
 #include "core/shell_texts.h"
 
 namespace zembrola::days {
@@ -23,11 +24,11 @@ const char* causeOf(const SqliteError& e, bool folderWritable) {
 
 }  // namespace
 
-std::string failureText(const char* cause) { return std::string(texts::kDayStorePrefix) + cause; }
+std::string failureText(const char* cause) { return contractDayStoreFailure("prefix") + cause; }
 
 std::string failureText(const SqliteError& error, bool folderWritable) {
   if (const char* cause = causeOf(error, folderWritable)) return failureText(cause);
-  return std::string(texts::kDayStorePrefix) + texts::kDayStoreFailedBefore + error.message + texts::kDayStoreFailedAfter;
+  return failureText(texts::kDayStoreFailedBefore) + error.message + texts::kDayStoreFailedAfter;
 }
 
 }  // namespace zembrola::days

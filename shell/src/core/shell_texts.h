@@ -12,9 +12,8 @@ inline constexpr const char* kRequestUnreadable = "the request cannot be read: "
 inline constexpr const char* kClipboardEmpty = "the clipboard holds no text";
 }  // namespace zembrola::texts
 
-// Failure texts of the day store: the fixed prefix, then one cause.
+// Causes of the day store's failures; the page sees the contract's prefix before each one.
 namespace zembrola::texts {
-inline constexpr const char* kDayStorePrefix = "本地数据库错误: ";
 inline constexpr const char* kDayStoreDiskFull = "磁盘已满";
 inline constexpr const char* kDayStoreNotWritable = "数据文件夹不可写";
 inline constexpr const char* kDayStoreBusy = "数据库正被另一个进程使用";
@@ -22,6 +21,5 @@ inline constexpr const char* kDayStoreDamaged = "数据库文件已损坏";
 // Around SQLite's own message when no cause above fits.
 inline constexpr const char* kDayStoreFailedBefore = "数据库操作失败（";
 inline constexpr const char* kDayStoreFailedAfter = "）";
-inline constexpr const char* kDayStorePositionMismatch = "写入位置与已存数据不符";
 inline constexpr const char* kDayStoreClosed = "程序正在退出，数据库已关闭";
 }  // namespace zembrola::texts
