@@ -10,6 +10,7 @@ import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, it } from 'vitest';
 import { MOTION_CYCLE_MS, MOTION_IDLE_MS } from '../../src/lib/motion';
 import { workspaceText } from '../../src/strings';
+import { dayOfLines } from '../tests/e2e/support/betLines';
 import { App, BIN, Display, Page, clickButtonExpression, sleep } from '../tests/e2e/support/harness';
 
 const BARE_BIN = process.env.ZEMBROLA_BARE_BIN ?? resolve(BIN, '..', 'zembrola-bare-window');
@@ -188,21 +189,6 @@ async function stop(s: Started): Promise<void> {
       // already gone
     }
   }
-}
-
-// A fixed day of bet lines in the forms the entry accepts, the same every run.
-function dayOfLines(count: number): string {
-  const signs = Array.from('鼠牛虎兔龙蛇马羊猴鸡狗猪');
-  const two = (n: number) => String(n).padStart(2, '0');
-  const lines: string[] = [];
-  for (let i = 0; i < count; i++) {
-    const n = (i % 49) + 1;
-    const amount = 10 * ((i % 9) + 1);
-    if (i % 3 === 0) lines.push(`${two(n)}/${amount}`);
-    else if (i % 3 === 1) lines.push(`${two(n)}.${two(((n + 16) % 49) + 1)}.${two(((n + 32) % 49) + 1)}各${amount}`);
-    else lines.push(`生肖${signs[i % 12]}各${amount}`);
-  }
-  return lines.join('\n');
 }
 
 // Clicks the button, then answers the time until the first frame in which `done` holds, in ms.
