@@ -138,12 +138,12 @@ for (const [key, text] of ${JSON.stringify(entries)}) localStorage.setItem(key, 
     expect(await page.evaluate(`Object.keys(localStorage).filter((k) => /^(lottery_daily_data_|zembrola_corrupt_)/.test(k))`)).toEqual([]);
     expect(await page.invoke('day_store_open')).toEqual({ ok: true, value: { dates: [yesterday, today], movedAside: null } });
     expect(await page.invoke('day_store_bets', { date: yesterday, from: 0, count: 10 })).toEqual({ ok: true, value: records[`lottery_daily_data_${yesterday}`].bets });
-    page.close();
-    app.proc.kill('SIGKILL');
-    await app.exited;
-    // The kept copy is in the store too, as the sqlite3 command line reads it.
-    const { stdout } = await run('sqlite3', ['-json', join(home, 'zembrola', 'days.sqlite3'), 'SELECT key, text FROM copies']);
+    // The kept copy is in the store too: in a backup the sqlite3 command line takes while the program runs.
+    const backup = join(home, 'backup.sqlite3');
+    await run('sqlite3', [join(home, 'zembrola', 'days.sqlite3'), `.backup ${backup}`]);
+    const { stdout } = await run('sqlite3', ['-json', backup, 'SELECT key, text FROM copies']);
     expect(JSON.parse(stdout)).toEqual([{ key: copyKey, text: '{"date":' }]);
+    page.close();
   });
 
   it.each(['SIGTERM', 'SIGINT', 'SIGHUP'] as const)('%s ends the program as closing the window does', async (signal) => {
