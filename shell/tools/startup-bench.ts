@@ -1,8 +1,10 @@
 // Start-up, memory and idle cost of the real program against a bare window on the same engine,
 // profile and scheme: time from process start to the page's first card; the PSS of the program
 // with all its engine processes, and their CPU time while the window is left alone, on an empty
-// day and after a 10,000-line day; and that day's preview and confirm times. Prints figures,
-// asserts none. Run by `make bench` (scripts/bench.sh); ZEMBROLA_BIN and ZEMBROLA_BARE_BIN choose
+// day and after a 10,000-line day; and that day's preview and confirm times. Then the day store:
+// a paste confirmed on a fresh day and on a 40,000-bet day (its save's round trip and the bytes
+// written to the disk), and the start-up with a 100,000-bet day stored. Prints figures, asserts
+// none. Run by `make bench` (scripts/bench.sh); ZEMBROLA_BIN and ZEMBROLA_BARE_BIN choose
 // the programs.
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,6 +12,7 @@ import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, it } from 'vitest';
 import { MOTION_CYCLE_MS, MOTION_IDLE_MS } from '../../src/lib/motion';
 import { workspaceText } from '../../src/strings';
+import { dayOfLines } from '../tests/e2e/support/betLines';
 import { App, BIN, Display, Page, clickButtonExpression, sleep } from '../tests/e2e/support/harness';
 
 const BARE_BIN = process.env.ZEMBROLA_BARE_BIN ?? resolve(BIN, '..', 'zembrola-bare-window');
@@ -157,6 +160,7 @@ const firstShown = (marker: string) => `new Promise((ok) => {
 interface Started {
   app: App;
   page: Page;
+  startedAt: number; // Date.now() just before the process was started
   ms: number;
   navigationMs: number; // process start to the page's navigation start
   early: boolean;
@@ -169,7 +173,7 @@ async function start(display: Display, program: Program, dataHome: string): Prom
   for (;;) {
     try {
       const shown = await page.evaluate<{ at: number; early: boolean; origin: number }>(firstShown(program.marker));
-      return { app, page, ms: shown.at - before, navigationMs: shown.origin - before, early: shown.early };
+      return { app, page, startedAt: before, ms: shown.at - before, navigationMs: shown.origin - before, early: shown.early };
     } catch (e) {
       // The first document the target holds can give way to the page while we wait on it.
       if (!String(e).includes('context was destroyed') || !app.alive()) throw e;
@@ -190,21 +194,6 @@ async function stop(s: Started): Promise<void> {
   }
 }
 
-// A fixed day of bet lines in the forms the entry accepts, the same every run.
-function dayOfLines(count: number): string {
-  const signs = Array.from('鼠牛虎兔龙蛇马羊猴鸡狗猪');
-  const two = (n: number) => String(n).padStart(2, '0');
-  const lines: string[] = [];
-  for (let i = 0; i < count; i++) {
-    const n = (i % 49) + 1;
-    const amount = 10 * ((i % 9) + 1);
-    if (i % 3 === 0) lines.push(`${two(n)}/${amount}`);
-    else if (i % 3 === 1) lines.push(`${two(n)}.${two(((n + 16) % 49) + 1)}.${two(((n + 32) % 49) + 1)}各${amount}`);
-    else lines.push(`生肖${signs[i % 12]}各${amount}`);
-  }
-  return lines.join('\n');
-}
-
 // Clicks the button, then answers the time until the first frame in which `done` holds, in ms.
 const timedClick = (label: string, done: string) => `new Promise((ok) => {
   const b = [...document.querySelectorAll('button')].find((x) => x.textContent.includes(${JSON.stringify(label)}) && !x.disabled);
@@ -219,15 +208,7 @@ const timedClick = (label: string, done: string) => `new Promise((ok) => {
 // answers the preview's and the confirmation's times.
 async function enterDay(page: Page, text: string): Promise<{ previewMs: number; confirmMs: number }> {
   const t = workspaceText.input;
-  const until = async <T>(what: string, expression: string): Promise<T> => {
-    const end = Date.now() + WAIT_MS;
-    while (Date.now() < end) {
-      const v = await page.evaluate<T | null | false>(expression);
-      if (v !== null && v !== false) return v;
-      await sleep(100);
-    }
-    throw new Error(`timed out waiting for ${what}`);
-  };
+  const until = <T>(what: string, expression: string) => page.until<T>(what, expression, WAIT_MS);
   const confirmShown = `[...document.querySelectorAll('button')].some((b) => b.textContent.includes(${JSON.stringify(t.confirm)}))`;
   await until(
     'the text area',
@@ -338,19 +319,163 @@ async function measure(display: Display): Promise<{ program: Figures; bare: Figu
   }
 }
 
+// Bytes the process and all its descendants have caused to be written to the disk so far.
+function writtenBytes(root: number): Map<number, number> {
+  const bytes = new Map<number, number>();
+  for (const pid of processTree(root)) {
+    try {
+      bytes.set(pid, Number(/^write_bytes:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/io`, 'utf8'))?.[1] ?? 0));
+    } catch {
+      // gone
+    }
+  }
+  return bytes;
+}
+
+const writtenSince = (before: Map<number, number>, after: Map<number, number>) =>
+  [...after].reduce((sum, [pid, b]) => sum + b - (before.get(pid) ?? 0), 0);
+
+// The day store's figures: one paste confirmed on a fresh day and on a large one, and starts with
+// a very large day stored.
+const STORE_PASTE_LINES = 250;
+const LARGE_DAY_BETS = 40_000;
+const STORED_DAY_BETS = 100_000;
+const FILL_LINES = 10_000; // the most lines one filling paste enters
+const LONG_TASKS_NOTED_MS = 300; // the page hears of its long tasks a little after they end
+
+// Wraps the page's bridge, once, so that every day save notes when it was sent and acknowledged
+// (window.__benchSaves), and notes the page's long tasks (window.__benchBusy): the answer waits
+// behind them. The bridge object may be replaced, not changed.
+const timeSaves = `(() => {
+  if (window.__benchSaves) return true;
+  const name = '__ZEMBROLA_INTERNALS__';
+  const inner = window[name];
+  const saves = (window.__benchSaves = []);
+  const busy = (window.__benchBusy = []);
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) busy.push([e.startTime, e.startTime + e.duration]);
+  }).observe({ entryTypes: ['longtask'] });
+  const invoke = (cmd, args, options) => {
+    const from = performance.now();
+    const answer = inner.invoke(cmd, args, options);
+    if (cmd === 'day_store_save') answer.then(() => saves.push([from, performance.now()]), () => saves.push([from, NaN]));
+    return answer;
+  };
+  Object.defineProperty(window, name, { value: Object.freeze({ ...inner, invoke }), configurable: true, writable: false });
+  return true;
+})()`;
+
+// The first noted save: its round trip, and that less the page's long tasks within it.
+const firstSave = `(() => {
+  if (window.__benchSaves.length === 0) return null;
+  const [from, to] = window.__benchSaves[0];
+  let busy = 0;
+  for (const [start, end] of window.__benchBusy) busy += Math.max(0, Math.min(end, to) - Math.max(start, from));
+  return { roundTripMs: to - from, storeMs: to - from - busy };
+})()`;
+
+const betCount = (page: Page) =>
+  page.evaluate<number>(`Number(document.querySelector('[data-testid="bet-count"]').textContent.trim())`);
+
+interface StoreConfirm {
+  dayBets: number; // bets of the day before the confirm
+  addedBets: number;
+  confirmMs: number; // click to the first frame without the preview
+  roundTripMs: number; // the day save, sent to acknowledged
+  storeMs: number; // that round trip less the page's own long tasks within it
+  writtenBytes: number; // by the program's processes from the paste until the save was acknowledged
+}
+
+async function storeConfirm(s: Started, text: string): Promise<StoreConfirm> {
+  await s.page.evaluate(timeSaves);
+  await s.page.evaluate('window.__benchSaves.length = 0; window.__benchBusy.length = 0');
+  const dayBets = await betCount(s.page);
+  const root = s.app.proc.pid!;
+  const before = writtenBytes(root);
+  const { confirmMs } = await enterDay(s.page, text);
+  await s.page.until('the save', 'window.__benchSaves.length > 0', WAIT_MS);
+  const written = writtenSince(before, writtenBytes(root));
+  await sleep(LONG_TASKS_NOTED_MS);
+  const save = await s.page.evaluate<{ roundTripMs: number; storeMs: number }>(firstSave);
+  return { dayBets, addedBets: (await betCount(s.page)) - dayBets, confirmMs, ...save, writtenBytes: written };
+}
+
+/** Confirms the bench's day in pastes until the day holds at least `bets` bets; answers how many it holds. */
+async function fillDay(page: Page, bets: number): Promise<number> {
+  let count = await betCount(page);
+  while (count < bets) {
+    // The day's lines give 2.75 bets each on average: aim just over the mark.
+    const lines = Math.min(FILL_LINES, Math.ceil((bets - count) / 2.7));
+    await enterDay(page, dayOfLines(lines));
+    count = await betCount(page);
+  }
+  return count;
+}
+
+interface StoreFigures {
+  fresh: StoreConfirm;
+  large: StoreConfirm;
+  storedBets: number;
+  cardMs: number; // process start to the first card, the large day stored
+  dayMs: number; // and to the frame that shows the whole day's count
+  dayRuns: number[];
+}
+
+// When the page first shows this many bets, in wall-clock ms.
+const countShown = (count: number) => `new Promise((ok) => {
+  const shown = () => { const el = document.querySelector('[data-testid="bet-count"]'); return el && el.textContent.trim() === '${count}'; };
+  const tick = () => (shown() ? ok(Date.now()) : requestAnimationFrame(tick));
+  tick();
+})`;
+
+async function measureStore(display: Display): Promise<StoreFigures> {
+  const home = mkdtempSync(join(tmpdir(), 'zembrola-bench-'));
+  try {
+    const paste = dayOfLines(STORE_PASTE_LINES);
+    const s = await start(display, PROGRAM, home);
+    const fresh = await storeConfirm(s, paste);
+    await fillDay(s.page, LARGE_DAY_BETS);
+    const large = await storeConfirm(s, paste);
+    const storedBets = await fillDay(s.page, STORED_DAY_BETS);
+    await stop(s);
+
+    const runs: { cardMs: number; dayMs: number }[] = [];
+    for (let run = 0; run < RUNS; run++) {
+      const again = await start(display, PROGRAM, home);
+      const at = await again.page.evaluate<number>(countShown(storedBets));
+      runs.push({ cardMs: again.ms, dayMs: at - again.startedAt });
+      await stop(again);
+    }
+    return {
+      fresh,
+      large,
+      storedBets,
+      cardMs: median(runs.map((r) => r.cardMs)),
+      dayMs: median(runs.map((r) => r.dayMs)),
+      dayRuns: runs.map((r) => r.dayMs),
+    };
+  } finally {
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
 let display: Display;
 beforeAll(async () => {
   display = await Display.start();
 });
 afterAll(() => display?.stop());
 
-it('start-up, memory and idle cost against the bare window', { timeout: 900_000 }, async () => {
+it('start-up, memory and idle cost against the bare window, and the day store', { timeout: 1_500_000 }, async () => {
   const { program, bare } = await measure(display);
+  const store = await measureStore(display);
   const s = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
   const mb = (v: number) => `${v.toFixed(0)} MB`;
   const pct = (idle?: Idle) => `${(idle?.percent ?? 0).toFixed(1)} %`;
   const spell = (idle?: Idle) => `${idle?.afterInput ?? 0} / ${idle?.atRest ?? 0}`;
   const row = (cells: string[]) => cells.map((c, i) => (i ? c.padStart(18) : c.padEnd(14))).join('');
+  const storeRow = (name: string, c: StoreConfirm) =>
+    row([name, `${c.dayBets} bets`, s(c.confirmMs), `${c.roundTripMs.toFixed(1)} ms`, `${c.storeMs.toFixed(1)} ms`,
+      `${(c.writtenBytes / 1024).toFixed(0)} KiB`]);
   const lines = [
     `start-up and memory: median of ${RUNS} starts with a warm profile; PSS of the process and all its descendants`,
     row(['', 'first card', 'PSS empty day', `PSS ${LINES} lines`]),
@@ -373,6 +498,16 @@ it('start-up, memory and idle cost against the bare window', { timeout: 900_000 
     row(['goal', '≤ 2.0 %', '≤ 2.0 %', '≤ 0.60 s', '≤ 0.50 s']),
     `endless animations running after the pointer move / at rest: empty day ${spell(program.idleEmpty)}, ` +
       `${LINES} lines ${spell(program.idleDay)}`,
+    '',
+    `day store: one ${STORE_PASTE_LINES}-line paste (${store.fresh.addedBets} bets) confirmed; round trip = the page's day save, ` +
+      'sent to acknowledged (synchronous commit); save = that less the page\'s own long tasks meanwhile, which the answer ' +
+      'waits behind; written = write_bytes of the process and all its descendants across the confirm',
+    row(['', 'day before', 'confirm', 'round trip', 'save', 'written']),
+    storeRow('fresh day', store.fresh),
+    storeRow(`${LARGE_DAY_BETS}-bet day`, store.large),
+    row(['goal', '', '', '', '≤ 50 ms', '']),
+    `start-up with a ${store.storedBets}-bet day stored (median of ${RUNS} starts): first card ${s(store.cardMs)}, ` +
+      `the whole day shown ${s(store.dayMs)} (runs ${store.dayRuns.map(s).join(', ')})`,
   ];
   process.stdout.write(`\n${lines.join('\n')}\n\n`);
 });

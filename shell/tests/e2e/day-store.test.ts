@@ -1,11 +1,14 @@
 // The day store through the real program's bridge, and the endings that must keep it: the quit
 // signals end the program as a window close does, and kill -9 loses nothing acknowledged.
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { execFile } from 'node:child_process';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, Display } from './support/harness';
+import { Programs } from './support/harness';
+import { figuresShown } from './support/workspace';
 
+const run = promisify(execFile);
 const DATE = '2025-01-31';
 const bet = (i: number, extra: Record<string, unknown> = {}) => ({
   id: `b${i}`,
@@ -26,37 +29,34 @@ const save = (bets: { from: number; items: unknown[] }, adjustments: { from: num
   adjustments,
 });
 
-describe('the day store in the program', () => {
-  let display: Display;
-  const started: App[] = [];
-  const homes: string[] = [];
+const utcToday = () => new Date().toISOString().slice(0, 10);
 
-  const newHome = () => {
-    const home = mkdtempSync(join(tmpdir(), 'zembrola-data-'));
-    homes.push(home);
-    return home;
-  };
-  const start = async (dataHome: string) => {
-    const app = await App.start({ display, dataHome });
-    started.push(app);
-    return app;
-  };
+// The page keeps a day of its own in the same store (today's, by its UTC date); the test's
+// expectations are about every other date.
+function apartFromToday(answer: unknown, since: string): unknown {
+  const opened = answer as { ok: boolean; value?: { dates: string[] } };
+  if (!opened.ok || !opened.value) return answer;
+  const today = new Set([since, utcToday()]);
+  return { ...opened, value: { ...opened.value, dates: opened.value.dates.filter((d) => !today.has(d)) } };
+}
+
+describe('the day store in the program', () => {
+  let programs: Programs;
+  const newHome = () => programs.folder();
+  const start = (dataHome: string, env?: Record<string, string>) => programs.start(dataHome, env);
 
   beforeAll(async () => {
-    display = await Display.start();
+    programs = await Programs.open();
   });
 
-  afterAll(async () => {
-    for (const app of started) await app.stop();
-    display?.stop();
-    for (const home of homes) rmSync(home, { recursive: true, force: true });
-  });
+  afterAll(() => programs?.end());
 
   it('answers through the bridge, and what it acknowledged survives kill -9', async () => {
+    const since = utcToday();
     const home = newHome();
     const first = await start(home);
     const page = await first.page();
-    expect(await page.invoke('day_store_open')).toEqual({ ok: true, value: { dates: [], movedAside: null } });
+    expect(apartFromToday(await page.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [], movedAside: null } });
     expect(await page.invoke('day_store_load', { date: DATE })).toEqual({ ok: true, value: null });
 
     const sent = [bet(0), bet(1, { zodiac: '龙', id: 'quote " and 中文' }), bet(2)];
@@ -77,7 +77,7 @@ describe('the day store in the program', () => {
 
     const second = await start(home);
     const again = await second.page();
-    expect(await again.invoke('day_store_open')).toEqual({ ok: true, value: { dates: [DATE], movedAside: null } });
+    expect(apartFromToday(await again.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [DATE], movedAside: null } });
     expect(await again.invoke('day_store_load', { date: DATE })).toEqual({
       ok: true,
       value: {
@@ -92,6 +92,58 @@ describe('the day store in the program', () => {
     expect(await again.invoke('day_store_bets', { date: DATE, from: 0, count: 50000 })).toEqual({ ok: true, value: sent });
     expect(await again.invoke('day_store_bets', { date: DATE, from: 0, count: 50001 })).toMatchObject({ ok: false });
     again.close();
+  });
+
+  it('moves the days that local storage holds into the store at the first start, and the page shows today\'s', async () => {
+    const home = newHome();
+    const now = Date.now();
+    const today = utcToday();
+    const yesterday = new Date(now - 86_400_000).toISOString().slice(0, 10);
+    const stake = (number: number, amount: number, type: string) =>
+      ({ id: `bet_${now}_${number}abcdefg`, number, amount, odds: 48, type, timestamp: now });
+    const records = {
+      [`lottery_daily_data_${today}`]: {
+        date: today,
+        bets: [stake(43, 200, 'slash'), stake(1, 100, 'multiple'), stake(2, 100, 'multiple')],
+        totalAmount: 400,
+        odds: 45,
+        adjustmentRecords: [{ id: `adjustment-43-${now}-abcdefghi`, number: 43, adjustmentAmount: 50, timestamp: now }],
+        createdAt: now - 1000,
+        updatedAt: now,
+      },
+      [`lottery_daily_data_${yesterday}`]: {
+        date: yesterday, bets: [stake(7, 30, 'slash')], totalAmount: 30, odds: 48, adjustmentRecords: [], createdAt: now - 86_400_000, updatedAt: now - 86_000_000,
+      },
+    };
+    const copyKey = `zembrola_corrupt_lottery_daily_data_${yesterday}_${now}`;
+    const entries = [...Object.entries(records).map(([k, v]) => [k, JSON.stringify(v)]), [copyKey, '{"date":']];
+
+    // The program as it was before the store kept its days in the engine's local storage of this
+    // profile and origin: a page of that origin writes them there, and a quit closes the profile.
+    const pageDir = newHome();
+    writeFileSync(join(pageDir, 'index.html'), `<!doctype html><meta charset="utf-8"><title>the days before</title><script>
+for (const [key, text] of ${JSON.stringify(entries)}) localStorage.setItem(key, text);
+</script>`);
+    const before = await start(home, { ZEMBROLA_TEST_PAGE_DIR: pageDir });
+    const old = await before.page();
+    expect(await old.evaluate(`Object.keys(localStorage).sort()`)).toEqual(entries.map(([k]) => k).sort());
+    old.close();
+    before.proc.kill('SIGTERM');
+    expect(await before.exited).toEqual({ code: 0, signal: null });
+
+    const app = await start(home);
+    const page = await app.page();
+    const shown = { count: '3', total: '￥450', amount: '¥250', odds: '45', worst: '亏损 ¥10,800', unsaved: false };
+    expect(await figuresShown(page, 43, shown)).toEqual(shown);
+    expect(await page.evaluate(`Object.keys(localStorage).filter((k) => /^(lottery_daily_data_|zembrola_corrupt_)/.test(k))`)).toEqual([]);
+    expect(await page.invoke('day_store_open')).toEqual({ ok: true, value: { dates: [yesterday, today], movedAside: null } });
+    expect(await page.invoke('day_store_bets', { date: yesterday, from: 0, count: 10 })).toEqual({ ok: true, value: records[`lottery_daily_data_${yesterday}`].bets });
+    // The kept copy is in the store too: in a backup the sqlite3 command line takes while the program runs.
+    const backup = join(home, 'backup.sqlite3');
+    await run('sqlite3', [join(home, 'zembrola', 'days.sqlite3'), `.backup ${backup}`]);
+    const { stdout } = await run('sqlite3', ['-json', backup, 'SELECT key, text FROM copies']);
+    expect(JSON.parse(stdout)).toEqual([{ key: copyKey, text: '{"date":' }]);
+    page.close();
   });
 
   it.each(['SIGTERM', 'SIGINT', 'SIGHUP'] as const)('%s ends the program as closing the window does', async (signal) => {
@@ -119,9 +171,10 @@ describe('the day store in the program', () => {
     mkdirSync(folder, { recursive: true });
     const damaged = 'not a database: the bytes that were here before\n'.repeat(100);
     writeFileSync(join(folder, 'days.sqlite3'), damaged);
+    const since = utcToday();
     const app = await start(home);
     const page = await app.page();
-    const opened = (await page.invoke('day_store_open')) as { ok: true; value: { dates: string[]; movedAside: string } };
+    const opened = apartFromToday(await page.invoke('day_store_open'), since) as { ok: true; value: { dates: string[]; movedAside: string } };
     expect(opened.ok).toBe(true);
     expect(opened.value.dates).toEqual([]);
     expect(opened.value.movedAside).toMatch(new RegExp(`^${folder}/days\\.damaged-\\d{8}-\\d{6}\\.sqlite3$`));

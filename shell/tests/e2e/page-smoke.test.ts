@@ -1,7 +1,7 @@
 // The page itself in the real window: the program's own engine (not the page tests' browser)
-// parses pasted bets, previews and confirms them, and stores the day's record.
+// parses pasted bets, previews and confirms them, and the shell's day store keeps the day's record.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, Display, Page, clickButtonExpression, waitFor } from './support/harness';
+import { App, Display, Page, waitFor } from './support/harness';
 
 // A busy machine may be slow to draw; waiting long costs nothing when it is fast.
 const LONG = 90_000;
@@ -24,18 +24,10 @@ describe('the page in the program window', () => {
     display?.stop();
   });
 
-  // Evaluates until the expression gives something other than null, undefined or false.
-  const until = <T>(what: string, expression: string) =>
-    waitFor<T>(what, async () => {
-      const v = await page.evaluate<T | null>(expression);
-      return v === null ? undefined : v;
-    }, LONG);
+  const until = <T>(what: string, expression: string) => page.until<T>(what, expression, LONG);
 
   const textOf = (selector: string) =>
     `(() => { const el = document.querySelector(${JSON.stringify(selector)}); return el ? el.textContent.trim() : null; })()`;
-
-  // Clicks the enabled button whose text holds `label`; answers whether one was there.
-  const clickButton = (label: string) => until<boolean>(`the button ${label}`, clickButtonExpression(label));
 
   it('previews and confirms pasted bets, shows them on the board and the table, and stores the day', { timeout: 300_000 }, async () => {
     const text = '43/200\n01.02各100';
@@ -53,9 +45,9 @@ describe('the page in the program window', () => {
       })()`,
     );
 
-    await clickButton('预览投注');
+    await page.clickButton('预览投注');
     await until<boolean>('the preview of 43', `${textOf('[data-testid="preview-amount-43"]')} === '¥200'`);
-    await clickButton('确认投注');
+    await page.clickButton('确认投注');
 
     // The preview is gone and the bets are saved.
     await until<boolean>(
@@ -78,18 +70,18 @@ describe('the page in the program window', () => {
     expect(row[0]).toBe('43');
     expect(row[1]).toBe('¥200');
 
-    // The day's record, under the UTC date, holds the three bets.
+    // The shell's day store holds the day's record under the UTC date, with the three bets.
     const before = new Date().toISOString().slice(0, 10);
-    const stored = await until<{ date: string; bets: { number: number; amount: number }[] }>(
-      "the day's record",
-      `(() => {
-        const date = new Date().toISOString().slice(0, 10);
-        const raw = localStorage.getItem('lottery_daily_data_' + date);
-        if (!raw) return null;
-        const record = JSON.parse(raw);
-        return Array.isArray(record.bets) && record.bets.length === 3 ? { date, bets: record.bets } : null;
-      })()`,
-    );
+    const stored = await waitFor("the day's record", async () => {
+      for (const date of new Set([before, new Date().toISOString().slice(0, 10)])) {
+        const day = await page.invoke('day_store_load', { date });
+        if (day.ok && (day.value as { betCount: number } | null)?.betCount === 3) {
+          const bets = await page.invoke('day_store_bets', { date, from: 0, count: 3 });
+          if (bets.ok) return { date, bets: bets.value as { number: number; amount: number }[] };
+        }
+      }
+      return undefined;
+    }, LONG);
     expect([before, new Date().toISOString().slice(0, 10)]).toContain(stored.date);
     expect(stored.bets.map((b) => [b.number, b.amount]).sort((a, b) => a[0] - b[0])).toEqual([
       [1, 100],

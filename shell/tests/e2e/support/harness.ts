@@ -224,6 +224,46 @@ export class App {
   }
 }
 
+// The keys the tests press, with their key codes.
+const KEYS = {
+  Enter: { code: 'Enter', keyCode: 13 },
+  a: { code: 'KeyA', keyCode: 65 },
+  v: { code: 'KeyV', keyCode: 86 },
+} as const;
+const CTRL = 2; // the protocol's modifier bit
+
+/** A display of a test file's own, the programs it starts there, and the folders it makes for them. */
+export class Programs {
+  private readonly started: App[] = [];
+  private readonly folders: string[] = [];
+
+  private constructor(readonly display: Display) {}
+
+  static async open(): Promise<Programs> {
+    return new Programs(await Display.start());
+  }
+
+  /** A new, empty folder, removed with the others at the end. */
+  folder(): string {
+    const dir = mkdtempSync(join(tmpdir(), 'zembrola-data-'));
+    this.folders.push(dir);
+    return dir;
+  }
+
+  async start(dataHome: string, env?: Record<string, string>): Promise<App> {
+    const app = await App.start({ display: this.display, dataHome, env });
+    this.started.push(app);
+    return app;
+  }
+
+  /** Kills what still runs, stops the display and removes the folders. */
+  async end(): Promise<void> {
+    for (const app of this.started) await app.stop();
+    this.display.stop();
+    for (const dir of this.folders) rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 type BridgeOutcome = { ok: true; value: unknown } | { ok: false; error: unknown };
 
 export class Page {
@@ -265,6 +305,55 @@ export class Page {
     );
     if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description ?? r.exceptionDetails.text);
     return r.result.value as T;
+  }
+
+  /** Evaluates until the expression gives something other than null, undefined or false. */
+  until<T>(what: string, expression: string, timeoutMs = START_WAIT_MS): Promise<T> {
+    return waitFor<T>(what, async () => {
+      const v = await this.evaluate<T | null>(expression);
+      return v === null ? undefined : v;
+    }, timeoutMs);
+  }
+
+  /** Clicks the enabled button whose text holds `label`, once there is one. */
+  async clickButton(label: string): Promise<void> {
+    await this.until<boolean>(`the button ${label}`, clickButtonExpression(label));
+  }
+
+  /** Gives the element the keyboard focus, once it is there. */
+  async focus(selector: string): Promise<void> {
+    await this.until<boolean>(`the field ${selector}`, `(() => {
+      const el = document.querySelector(${JSON.stringify(selector)});
+      if (!el) return false;
+      el.focus();
+      return document.activeElement === el;
+    })()`);
+  }
+
+  /** One press of a key through the engine's input, as the keyboard sends it to the focused element. */
+  async press(key: keyof typeof KEYS, modifiers: { ctrl?: boolean } = {}): Promise<void> {
+    const { code, keyCode } = KEYS[key];
+    const event = { key, code, windowsVirtualKeyCode: keyCode, modifiers: modifiers.ctrl ? CTRL : 0 };
+    await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...event });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  }
+
+  /** Types the characters one key press each. */
+  async type(text: string): Promise<void> {
+    for (const ch of text) {
+      await this.send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch, unmodifiedText: ch });
+      await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
+    }
+  }
+
+  /** Puts the text on the clipboard and pastes it over the field's content with Ctrl+A, Ctrl+V. */
+  async paste(selector: string, text: string): Promise<void> {
+    const written = await this.invoke('plugin:clipboard-manager|write_text', { text });
+    if (!written.ok) throw new Error(`the clipboard refused the text: ${String(written.error)}`);
+    await this.focus(selector);
+    await this.press('a', { ctrl: true });
+    await this.press('v', { ctrl: true });
+    await this.until<boolean>('the pasted text', `document.querySelector(${JSON.stringify(selector)}).value === ${JSON.stringify(text)}`);
   }
 
   // One call through the page's bridge, as the page's own code makes it.
