@@ -341,37 +341,40 @@ const STORE_PASTE_LINES = 250;
 const LARGE_DAY_BETS = 40_000;
 const STORED_DAY_BETS = 100_000;
 const FILL_LINES = 10_000; // the most lines one filling paste enters
-const LONG_TASKS_NOTED_MS = 300; // the page hears of its long tasks a little after they end
+const IDLE_SAVES = 5; // the idle save's figure is their median
 
-// Wraps the page's bridge, once, so that every day save notes when it was sent and acknowledged
-// (window.__benchSaves), and notes the page's long tasks (window.__benchBusy): the answer waits
-// behind them. The bridge object may be replaced, not changed.
+// Wraps the page's bridge, once, so that every day save notes its round trip, sent to
+// acknowledged, in window.__benchSaves. The bridge object may be replaced, not changed.
 const timeSaves = `(() => {
   if (window.__benchSaves) return true;
   const name = '__ZEMBROLA_INTERNALS__';
   const inner = window[name];
   const saves = (window.__benchSaves = []);
-  const busy = (window.__benchBusy = []);
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries()) busy.push([e.startTime, e.startTime + e.duration]);
-  }).observe({ entryTypes: ['longtask'] });
   const invoke = (cmd, args, options) => {
     const from = performance.now();
     const answer = inner.invoke(cmd, args, options);
-    if (cmd === 'day_store_save') answer.then(() => saves.push([from, performance.now()]), () => saves.push([from, NaN]));
+    if (cmd === 'day_store_save') answer.then(() => saves.push(performance.now() - from), () => saves.push(NaN));
     return answer;
   };
   Object.defineProperty(window, name, { value: Object.freeze({ ...inner, invoke }), configurable: true, writable: false });
   return true;
 })()`;
 
-// The first noted save: its round trip, and that less the page's long tasks within it.
-const firstSave = `(() => {
-  if (window.__benchSaves.length === 0) return null;
-  const [from, to] = window.__benchSaves[0];
-  let busy = 0;
-  for (const [start, end] of window.__benchBusy) busy += Math.max(0, Math.min(end, to) - Math.max(start, from));
-  return { roundTripMs: to - from, storeMs: to - from - busy };
+// The answer to a confirm's save waits behind the page's own drawing of the grown day. The same
+// save again with the page idle: today's last \`count\` bets written over themselves, which leaves
+// the day as it was; answers its round trip in ms.
+const idleSave = (count: number) => `(async () => {
+  const invoke = window.__ZEMBROLA_INTERNALS__.invoke;
+  const date = new Date().toISOString().slice(0, 10);
+  const day = await invoke('day_store_load', { date });
+  const from = day.betCount - ${count};
+  const items = await invoke('day_store_bets', { date, from, count: ${count} });
+  const started = performance.now();
+  await invoke('day_store_save', {
+    date, createdAt: day.createdAt, updatedAt: day.updatedAt, odds: day.odds,
+    bets: { from, items }, adjustments: { from: day.adjustmentRecords.length, items: [] },
+  });
+  return performance.now() - started;
 })()`;
 
 const betCount = (page: Page) =>
@@ -381,30 +384,33 @@ interface StoreConfirm {
   dayBets: number; // bets of the day before the confirm
   addedBets: number;
   confirmMs: number; // click to the first frame without the preview
-  roundTripMs: number; // the day save, sent to acknowledged
-  storeMs: number; // that round trip less the page's own long tasks within it
+  roundTripMs: number; // the confirm's day save, sent to acknowledged
+  idleMs: number; // the same save with the page idle (median)
   writtenBytes: number; // by the program's processes from the paste until the save was acknowledged
 }
 
 async function storeConfirm(s: Started, text: string): Promise<StoreConfirm> {
   await s.page.evaluate(timeSaves);
-  await s.page.evaluate('window.__benchSaves.length = 0; window.__benchBusy.length = 0');
+  await s.page.evaluate('window.__benchSaves.length = 0');
   const dayBets = await betCount(s.page);
   const root = s.app.proc.pid!;
   const before = writtenBytes(root);
   const { confirmMs } = await enterDay(s.page, text);
-  await s.page.until('the save', 'window.__benchSaves.length > 0', WAIT_MS);
-  const written = writtenSince(before, writtenBytes(root));
-  await sleep(LONG_TASKS_NOTED_MS);
-  const save = await s.page.evaluate<{ roundTripMs: number; storeMs: number }>(firstSave);
-  return { dayBets, addedBets: (await betCount(s.page)) - dayBets, confirmMs, ...save, writtenBytes: written };
+  const roundTripMs = await s.page.until<number>('the save', 'window.__benchSaves.length > 0 ? window.__benchSaves[0] : null', WAIT_MS);
+  const writtenBytesOfConfirm = writtenSince(before, writtenBytes(root));
+  const addedBets = (await betCount(s.page)) - dayBets;
+  await sleep(SETTLE_MS);
+  const idle: number[] = [];
+  for (let run = 0; run < IDLE_SAVES; run++) idle.push(await s.page.evaluate<number>(idleSave(addedBets)));
+  const idleMs = median(idle);
+  return { dayBets, addedBets, confirmMs, roundTripMs, idleMs, writtenBytes: writtenBytesOfConfirm };
 }
 
 /** Confirms the bench's day in pastes until the day holds at least `bets` bets; answers how many it holds. */
 async function fillDay(page: Page, bets: number): Promise<number> {
   let count = await betCount(page);
   while (count < bets) {
-    // The day's lines give 2.75 bets each on average: aim just over the mark.
+    // The day's lines give about 2.75 bets each; a little less per line aims just over the mark.
     const lines = Math.min(FILL_LINES, Math.ceil((bets - count) / 2.7));
     await enterDay(page, dayOfLines(lines));
     count = await betCount(page);
@@ -474,7 +480,7 @@ it('start-up, memory and idle cost against the bare window, and the day store', 
   const spell = (idle?: Idle) => `${idle?.afterInput ?? 0} / ${idle?.atRest ?? 0}`;
   const row = (cells: string[]) => cells.map((c, i) => (i ? c.padStart(18) : c.padEnd(14))).join('');
   const storeRow = (name: string, c: StoreConfirm) =>
-    row([name, `${c.dayBets} bets`, s(c.confirmMs), `${c.roundTripMs.toFixed(1)} ms`, `${c.storeMs.toFixed(1)} ms`,
+    row([name, `${c.dayBets} bets`, s(c.confirmMs), `${c.roundTripMs.toFixed(1)} ms`, `${c.idleMs.toFixed(1)} ms`,
       `${(c.writtenBytes / 1024).toFixed(0)} KiB`]);
   const lines = [
     `start-up and memory: median of ${RUNS} starts with a warm profile; PSS of the process and all its descendants`,
@@ -499,13 +505,13 @@ it('start-up, memory and idle cost against the bare window, and the day store', 
     `endless animations running after the pointer move / at rest: empty day ${spell(program.idleEmpty)}, ` +
       `${LINES} lines ${spell(program.idleDay)}`,
     '',
-    `day store: one ${STORE_PASTE_LINES}-line paste (${store.fresh.addedBets} bets) confirmed; round trip = the page's day save, ` +
-      'sent to acknowledged (synchronous commit); save = that less the page\'s own long tasks meanwhile, which the answer ' +
-      'waits behind; written = write_bytes of the process and all its descendants across the confirm',
-    row(['', 'day before', 'confirm', 'round trip', 'save', 'written']),
+    `day store: one ${STORE_PASTE_LINES}-line paste (${store.fresh.addedBets} bets) confirmed; save = the page's day save, ` +
+      `sent to acknowledged (synchronous commit), in the confirm and again with the page idle (median of ${IDLE_SAVES}); ` +
+      'written = write_bytes of the process and all its descendants across the confirm',
+    row(['', 'day before', 'confirm', 'save in confirm', 'save, page idle', 'written']),
     storeRow('fresh day', store.fresh),
     storeRow(`${LARGE_DAY_BETS}-bet day`, store.large),
-    row(['goal', '', '', '', '≤ 50 ms', '']),
+    row(['goal', '', '', '≤ 50 ms', '≤ 50 ms', '']),
     `start-up with a ${store.storedBets}-bet day stored (median of ${RUNS} starts): first card ${s(store.cardMs)}, ` +
       `the whole day shown ${s(store.dayMs)} (runs ${store.dayRuns.map(s).join(', ')})`,
   ];
