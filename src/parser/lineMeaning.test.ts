@@ -10,8 +10,9 @@ vi.hoisted(() => {
 import {
   amountOf, CANCEL_WORDS, FORMATS, joinsIntoOneList, NAMES, NO_BET, SEPARATORS, UNREAD, type Bet,
 } from './testing/betTexts';
+import { CHAT_SHAPES, LONG_SHAPES, shapeLine } from './testing/chatMessages';
 import { seededRandom as random, type SeededRandom as Random } from './testing/random';
-import { isolatedParser, messages, stakesOf, within } from './testing/stakes';
+import { describeReading, isolatedParser, keepsRule, messages, stakesOf, within } from './testing/stakes';
 
 /**
  * Two or three bets of any formats, joined by any separator, now and then after a name, and
@@ -91,5 +92,25 @@ describe('a line of known meaning', () => {
       }
     }
     expect(wrong.slice(0, 20)).toEqual([]);
+  });
+});
+
+// Every chat shape (`testing/chatMessages.ts`) beside plain bets of the formats, with separators
+// and without: a shape must neither take in a bet beside it nor give it a part of its own.
+describe('a line with a chat shape beside plain bets', () => {
+  const cases = Object.keys(CHAT_SHAPES).flatMap((shape, i) => [
+    { shape, joined: 'with separators', glued: false, seed: 300 + 2 * i },
+    { shape, joined: 'without separators', glued: true, seed: 301 + 2 * i },
+  ]);
+  it.each(cases)('$shape, $joined: exact, or flagged with only bets it says', { timeout: 120_000 }, async ({ shape, glued, seed }) => {
+    const parser = isolatedParser();
+    const r = random(seed);
+    const wrong: string[] = [];
+    for (let n = LONG_SHAPES.has(shape) ? 2 : 400; n > 0; n--) {
+      const line = shapeLine(r, shape, glued);
+      const result = await parser.parseBets(line.text);
+      if (!keepsRule(stakesOf(result), result.errors.length, line)) wrong.push(describeReading(line, result));
+    }
+    expect({ broken: wrong.length, first: wrong.slice(0, 8) }).toEqual({ broken: 0, first: [] });
   });
 });

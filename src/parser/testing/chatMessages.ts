@@ -426,8 +426,9 @@ const deco = (text: string, mode: Mode, shape: string): Decoration => ({ text, m
 
 // Names and words without a numeral, a sign, @ or a cancel word: the Parts read them as filler.
 const QUIET_NAMES = ['老陈', '小李', '阿明', '刘姐', '陈生', '黄太', '阿芳', 'Tom', '老板娘'];
-// Names with a numeral or a sign: left over, they may be flagged, as any numeral or sign left over is.
-const LOUD_NAMES = ['张三', '李四', '王五', '老三', '二姐', '龙哥', '马姐', '小狗'];
+// Names with a numeral: left over, they may be flagged, as any numeral left over is. A sender's
+// name holding a sign (「龙哥：」) is left out: the sign formats read it as that sign.
+const LOUD_NAMES = ['张三', '李四', '王五', '老三', '二姐'];
 const QUIET_GREETINGS = ['老板好', '在吗', '你好', '各位老板好', '早上好', '晚上好', '收到', '麻烦了', '老板'];
 const QUIET_THANKS = ['谢谢', '谢谢老板', '辛苦了', '麻烦了', '请查收', '好的', '感谢'];
 const LOUD_THANKS = ['一共这些', '三点前到', '两个都要', '十点前'];
