@@ -46,3 +46,79 @@ export function runStrategy(strategy: BaseStrategy, text: string, config: Partia
 export function canHandle(strategy: BaseStrategy, text: string): boolean {
   return strategy.canHandle(text, new ParseContext(text));
 }
+
+/** Every bet as one "number×amount" stake, in the order made. */
+export function stakesOf(result: { bets: readonly ParsedBet[] }): string[] {
+  return result.bets.map((bet) => `${bet.number}×${bet.amount}`);
+}
+
+/** Whether every stake of `made` is one of `said`, each used once. */
+export function within(made: readonly string[], said: readonly string[]): boolean {
+  const left = new Map<string, number>();
+  for (const stake of said) left.set(stake, (left.get(stake) ?? 0) + 1);
+  return made.every((stake) => {
+    const n = left.get(stake) ?? 0;
+    left.set(stake, n - 1);
+    return n > 0;
+  });
+}
+
+/** Whether `made` and `said` are the same stakes, in any order. */
+export function sameStakes(made: readonly string[], said: readonly string[]): boolean {
+  return made.length === said.length && within(made, said);
+}
+
+/**
+ * How a line of known meaning must be read:
+ * - "exact": its stakes and no error;
+ * - "booked": its stakes, with or without an error (the bet is read; a word left over may be flagged);
+ * - "either": exact, or flagged with no invented or altered bet (the booked stakes are among its stakes);
+ * - "flagged": flagged with no invented or altered bet (a line that books nothing on purpose has no stakes).
+ */
+export type Mode = 'exact' | 'booked' | 'either' | 'flagged';
+
+/** The weaker of two modes, for a line made of pieces; "flagged" wins over all. */
+export function weakerMode(a: Mode, b: Mode): Mode {
+  const order: Mode[] = ['exact', 'booked', 'either'];
+  if (a === 'flagged' || b === 'flagged') return 'flagged';
+  return order[Math.max(order.indexOf(a), order.indexOf(b))];
+}
+
+/** What a parse made of a line of known meaning. */
+export type Outcome = 'exact' | 'flaggedClean' | 'flaggedWithInvention' | 'silent';
+
+export interface Meaning {
+  text: string;
+  stakes: readonly string[];
+  mode: Mode;
+}
+
+/**
+ * Silent: not exact and no error (a line that must be flagged and is not counts here too).
+ * Flagged with invention: an error, and a bet booked that the line does not say.
+ */
+export function outcomeOf(made: readonly string[], errorCount: number, meaning: Meaning): Outcome {
+  if (errorCount === 0) return meaning.mode !== 'flagged' && sameStakes(made, meaning.stakes) ? 'exact' : 'silent';
+  return within(made, meaning.stakes) ? 'flaggedClean' : 'flaggedWithInvention';
+}
+
+/** Whether the parse keeps the rule for the line's mode. */
+export function keepsRule(made: readonly string[], errorCount: number, meaning: Meaning): boolean {
+  const outcome = outcomeOf(made, errorCount, meaning);
+  switch (meaning.mode) {
+    case 'exact': return outcome === 'exact';
+    case 'booked': return sameStakes(made, meaning.stakes);
+    case 'either': return outcome === 'exact' || outcome === 'flaggedClean';
+    case 'flagged': return outcome === 'flaggedClean';
+  }
+}
+
+/** One line of a failure report: the line, what it means, what was booked and said. */
+export function describeReading(meaning: Meaning & { shapes?: readonly string[] }, result: { bets: readonly ParsedBet[]; errors: readonly ValidationError[] }): string {
+  const text = meaning.text.length > 300 ? `${meaning.text.slice(0, 120)}…(${meaning.text.length} chars)…${meaning.text.slice(-120)}` : meaning.text;
+  const shapes = meaning.shapes ? ` [${meaning.shapes.join(' ')}]` : '';
+  const booked = stakesOf(result).sort().join(' ') || '-';
+  const said = [...meaning.stakes].sort().join(' ') || '-';
+  const errors = messages(result.errors).map((m) => (m.length > 200 ? `${m.slice(0, 200)}…` : m));
+  return `${JSON.stringify(text)}${shapes} must be ${meaning.mode}: booked ${booked}; means ${said}; errors ${JSON.stringify(errors)}`;
+}

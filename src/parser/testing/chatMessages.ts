@@ -1,0 +1,476 @@
+// Chat-style bet lines of known meaning, as customers paste them from a chat: names, greetings,
+// mentions, quoted earlier messages, units (米 元 块 蚊), spoken amounts (块五, 元五角, 块半),
+// numerals of both scripts, traditional signs, cancel and correction words and their lookalikes,
+// times and dates of many shapes, full-width and spaced amounts, bets glued after a unit, and
+// filler words after a space that begin with a magnitude character.
+//
+// Every line carries its meaning: the stakes it intends (one "number×amount" per stake, divided
+// over a sign's numbers as the formats document it) and how it must be read (`Mode`, see
+// `testing/stakes.ts`). Shapes with one plain reading are "exact": spoken amounts, bets glued
+// after a unit, lookalikes of the cancel words, filler after a space without a numeral in it.
+// Filler after a space that holds a Chinese numeral (「千万别漏了」) is "booked": its bet must be
+// read, while the word left over may be flagged, since any numeral left over is. A line that
+// cancels, corrects or quotes books nothing and must be flagged. Everything else may be read
+// exactly or flagged, but never with a bet it does not say.
+import {
+  FORMATS, joinsIntoOneList, NOTATIONS, OTHER_NUMERAL_AMOUNTS, plainAmount, READ_FORMATS, toFullWidth, two,
+  type Amount,
+} from './betTexts';
+import type { SeededRandom as Random } from './random';
+import { weakerMode, type Meaning, type Mode } from './stakes';
+
+/** A part of a line: its text, the stakes it means, how it must be read, and what shapes it holds. */
+export interface Piece {
+  text: string;
+  stakes: string[];
+  mode: Mode;
+  shapes: string[];
+  /** Only at the start of a line (「回复 张三：…」). */
+  first?: boolean;
+}
+
+export interface ChatLine extends Meaning {
+  stakes: string[];
+  shapes: string[];
+  /** The shape the line was made for, when it was made for one. */
+  shape?: string;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bets of the formats with a chosen amount text, made by the formats' own generator.
+
+const MARK = '\u0001';
+
+/** A bet of one format around its amount: the text before it, its unit, the text after. */
+interface Shell {
+  head: string;
+  unit: string;
+  tail: string;
+  stakes: string[];
+}
+
+function shell(r: Random, format: string, value: number): Shell {
+  const bet = FORMATS[format](r, { text: MARK, value });
+  const at = bet.text.indexOf(MARK);
+  const rest = bet.text.slice(at + 1);
+  const unit = /^[米元块]/.test(rest) ? rest[0] : '';
+  return { head: bet.text.slice(0, at), unit, tail: rest.slice(unit.length), stakes: bet.stakes };
+}
+
+const write = (s: Shell, amount: string, unit = s.unit) => `${s.head}${amount}${unit}${s.tail}`;
+
+/** A bet of a format that reads it exactly, with a plain amount. */
+export function plainPiece(r: Random, formats: readonly string[] = READ_FORMATS): Piece {
+  const format = r.pick(formats);
+  const bet = FORMATS[format](r, plainAmount(r));
+  return { text: bet.text, stakes: bet.stakes, mode: 'exact', shapes: [format] };
+}
+
+const piece = (text: string, stakes: string[], mode: Mode, shape: string, first = false): Piece =>
+  ({ text, stakes, mode, shapes: [shape], ...(first ? { first } : {}) });
+
+// ---------------------------------------------------------------------------------------------
+// The shapes.
+
+const CHINESE_DIGITS = '一二三四五六七八九';
+const SPOKEN_FORMATS = ['each', 'spacedEach', 'slash', 'hongkong', 'macau', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach'];
+
+/** 「1块五」 = 1.5, 「1元五角」 = 1.5, 「20块五毛」 = 20.5, 「3块半」 = 3.5: read whole. */
+function spokenAmount(r: Random): Piece {
+  const whole = r.pick([1, 2, 3, 5, 10, 20, 25, 50, 100, 200]);
+  const unit = r.pick(['块', '元']);
+  let text: string;
+  let value: number;
+  if (r.next() < 0.25) {
+    text = `${whole}${unit}半`;
+    value = Number(`${whole}.5`);
+  } else {
+    const dimes = r.int(1, 9);
+    text = `${whole}${unit}${CHINESE_DIGITS[dimes - 1]}${r.pick(['', '', '毛', '角'])}`;
+    value = Number(`${whole}.${dimes}`);
+  }
+  const bet = shell(r, r.pick(SPOKEN_FORMATS), value);
+  return piece(write(bet, text, ''), bet.stakes, 'exact', 'spokenAmount');
+}
+
+const GLUE_LEFT_FORMATS = ['each', 'spacedEach', 'hongkong', 'macau', 'slash', 'dot', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach'];
+const GLUE_RIGHT_FORMATS = ['each', 'spacedEach', 'slash', 'dot', 'hongkong', 'macau'];
+/** Two digits of a number that no amount continues: no third digit, unit or magnitude after them. */
+const NEW_NUMBER_AFTER_UNIT = /^\d\d(?![\d米元块蚊毛角十拾百佰千仟万萬亿億kKwW])/;
+
+/** A bet that begins with a two-digit number, as glued after a unit. */
+function digitFirstBet(r: Random): Piece {
+  for (;;) {
+    const bet = plainPiece(r, GLUE_RIGHT_FORMATS);
+    if (NEW_NUMBER_AFTER_UNIT.test(bet.text)) return bet;
+  }
+}
+
+/** 「01.02各100米03.04各50」, 「虎5米28/100」, 「包牛5块08/500块」: the digit after the unit begins the next bet. */
+function gluedAfterUnit(r: Random): Piece {
+  const format = r.pick(GLUE_LEFT_FORMATS);
+  const amount = plainAmount(r);
+  const left = shell(r, format, amount.value);
+  const unit = format === 'dot' ? '米' : r.pick(['米', '元', '块']);
+  const right = digitFirstBet(r);
+  return piece(`${write(left, amount.text, unit)}${right.text}`, [...left.stakes, ...right.stakes], 'exact', 'gluedAfterUnit');
+}
+
+const DIGIT_END_FORMATS = ['each', 'spacedEach', 'slash', 'hongkong', 'macau', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach'];
+// Words after a space that begin with a magnitude character and are no amount.
+export const LETTER_FILLERS = ['k歌', 'K歌', 'wx已转', 'WX已转', 'w友', 'k线', 'wx转你了'];
+export const NUMERAL_FILLERS = ['千万别漏了', '千万记得', '万一中了', '十分感谢', '百分百', '万事如意', '十分钟后到'];
+
+/** 「01.02各100 千万别漏了」, 「43/200 k歌」: the word is not the amount's magnitude. */
+function fillerAfterSpace(r: Random): Piece {
+  const amount = plainAmount(r);
+  const bet = shell(r, r.pick(DIGIT_END_FORMATS), amount.value);
+  const letters = r.next() < 0.5;
+  const filler = letters ? r.pick(LETTER_FILLERS) : r.pick(NUMERAL_FILLERS);
+  const text = `${write(bet, amount.text, '')}${r.pick([' ', ' ', '  ', '\u3000'])}${filler}`;
+  // A word left over that holds a numeral may be flagged, but the bet before it is read.
+  return piece(text, bet.stakes, letters ? 'exact' : 'booked', letters ? 'fillerAfterSpace' : 'numeralFillerAfterSpace');
+}
+
+export const LOOKALIKES = ['改天', '改日', '不错', '改天再说', '改日再约', '还不错'];
+
+/** Words that only contain a cancel or correction word by accident: read normally. */
+function lookalike(r: Random): Piece {
+  const word = r.pick(LOOKALIKES);
+  const gap = () => r.pick([' ', ' ', '', '，']);
+  const first = plainPiece(r);
+  const where = r.int(0, 2);
+  if (where === 0) return piece(`${first.text}${gap()}${word}`, first.stakes, 'exact', 'lookalike');
+  if (where === 1) return piece(`${word}${gap()}${first.text}`, first.stakes, 'exact', 'lookalike');
+  const second = plainPiece(r);
+  return piece(`${first.text}${gap()}${word}${gap()}${second.text}`, [...first.stakes, ...second.stakes], 'exact', 'lookalike');
+}
+
+// Words that take back a bet, anywhere in a line, in both scripts and spaced apart.
+export const CANCEL_ANYWHERE = [
+  '取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正',
+  '撤銷', '撤單', '作廢', '刪除', '刪掉', '退單',
+  '不要了', '不要', '不算', '退', '错了', '打错', '打错了',
+  '取 消', '撤 销', '作 废', '删 除', '退 单', '撤 銷', '作 廢', '不 要',
+];
+// Words that change a bet into another: between two bets.
+export const CORRECT_BETWEEN = ['改', '换', '换成', '应该是', '改为', '改成', '改為', '更正为'];
+
+const KNOWN_WORDS = new Set(['取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正', '改为', '改成', '改', '更正为']);
+
+/** Which kind of cancel word: the words read before (取消, 改为 …), traditional, spaced apart, or an everyday word. */
+function cancelKind(word: string): string {
+  if (KNOWN_WORDS.has(word)) return 'cancelListed';
+  if (word.includes(' ')) return 'cancelSpaced';
+  if (/[銷單廢刪為]/.test(word)) return 'cancelTraditional';
+  return 'cancelEveryday';
+}
+
+/** A line that takes back or changes a bet books nothing and is flagged. */
+function cancelled(r: Random): Piece {
+  const gap = () => r.pick([' ', '', '  ']);
+  const first = plainPiece(r);
+  const where = r.int(0, 3);
+  const word = where === 3 ? r.pick(CORRECT_BETWEEN) : r.pick(CANCEL_ANYWHERE);
+  const text = where === 0 ? `${first.text}${gap()}${word}`
+    : where === 1 ? `${word}${gap()}${first.text}`
+      : `${first.text}${gap()}${word}${gap()}${plainPiece(r).text}`;
+  return piece(text, [], 'flagged', cancelKind(word));
+}
+
+export const TRADITIONAL: Readonly<Record<string, string>> = { 龙: '龍', 马: '馬', 鸡: '雞', 猪: '豬' };
+const SIGN_FORMATS = ['zodiac', 'zodiacEach', 'packageZodiac', 'packageEach', 'yixiao'];
+
+/** 鼠 牛 虎 兔 龍 蛇 馬 羊 猴 雞 狗 豬: the same signs (the other eight are written alike in both scripts). */
+function traditionalSigns(r: Random): Piece {
+  for (;;) {
+    const bet = plainPiece(r, SIGN_FORMATS);
+    if (!/[龙马鸡猪]/.test(bet.text)) continue;
+    let text = bet.text.replace(/[龙马鸡猪]/g, (sign) => (r.next() < 0.6 ? TRADITIONAL[sign] : sign));
+    if (!/[龍馬雞豬]/.test(text)) text = text.replace(/[龙马鸡猪]/, (sign) => TRADITIONAL[sign]);
+    return piece(text, bet.stakes, 'either', 'traditionalSign');
+  }
+}
+
+export const PLAIN_NAMES = ['阿明', '小李', 'Tom', '老板娘', '阿芳', '陈生', '小美', '刘姐'];
+export const SIGN_NAMES = ['阿狗', '小龙', '马哥', '龍哥', '猪猪', '虎妞', '牛牛', '阿雞'];
+export const DIGIT_NAMES = ['小王12', 'user88', '阿明2', '小陈01', 'Amy99', '小李1'];
+
+/** 「@阿狗 鸡羊马100一肖」, 「@小王12 36各1000块」: a mention is never read for bets. */
+function mention(r: Random): Piece {
+  const name = r.pick([PLAIN_NAMES, SIGN_NAMES, DIGIT_NAMES][r.int(0, 2)]);
+  const at = `@${name}`;
+  const bet = plainPiece(r);
+  const gap = r.pick([' ', ' ', '，', '\u3000']);
+  const text = r.next() < 0.7
+    ? `${at}${gap}${r.next() < 0.2 ? `@${r.pick(PLAIN_NAMES)}${gap}` : ''}${bet.text}`
+    : `${bet.text}${r.pick([' ', '，'])}${at}`;
+  return piece(text, bet.stakes, 'either', 'mention');
+}
+
+export const QUOTED_NAMES = ['张三', '李四', '老陈', '阿明', '小龙', 'Tom', '王五'];
+const QUOTE_MARKS = [['「', '」'], ['"', '"'], ['“', '”'], ['『', '』']] as const;
+
+/** A line quoting an earlier message books nothing and is flagged: 「张三：…」, "…", 回复/引用 X：… */
+function quoted(r: Random): Piece {
+  const said = Array.from({ length: r.int(1, 2) }, () => plainPiece(r).text).join(r.pick([' ', '，']));
+  const name = r.pick(QUOTED_NAMES);
+  if (r.next() < 0.4) {
+    return piece(`${r.pick(['回复', '引用'])}${r.pick([' ', ''])}${name}：${said}`, [], 'flagged', 'quote', true);
+  }
+  const [open, close] = r.pick(QUOTE_MARKS);
+  const own = r.next() < 0.6 ? `${r.pick([' ', '', '，'])}${plainPiece(r).text}` : '';
+  return piece(`${open}${name}：${said}${close}${own}`, [], 'flagged', 'quote');
+}
+
+const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? two(h) : String(h); };
+
+/** A real time written with an ASCII colon (「12:30」), which reads like a name. */
+const plainTime = (r: Random) => `${hours(r)}:${two(r.int(0, 59))}${r.next() < 0.2 ? `:${two(r.int(0, 59))}` : ''}`;
+
+/** More times than there are placeholders, then a bet: booked whole, or nothing and flagged. */
+function manyTimes(r: Random): Piece {
+  const gap = r.pick([' ', '  ', '，']);
+  let text = '';
+  for (let n = r.int(6401, 6480); n > 0; n--) text += `${plainTime(r)}${gap}`;
+  if (r.next() < 0.5) {
+    const bet = plainPiece(r);
+    return piece(text + bet.text, bet.stakes, 'either', 'manyTimes');
+  }
+  // A notation no format reads (「01.02各2 千」): booked it is an altered bet.
+  const amount = r.pick(NOTATIONS)(r, r.pick([1, 2, 5, 10, 20, 50]));
+  const bet = shell(r, 'each', amount.value);
+  return piece(text + write(bet, amount.text, ''), bet.stakes, 'flagged', 'manyTimesNotation');
+}
+
+/** 「1，000」, 「1 000」, 「1．5」, 「1蚊5」: read whole, or nothing booked from them. */
+function fullWidthAmount(r: Random): Piece {
+  const lead = r.int(1, 99);
+  const group = String(r.int(0, 999)).padStart(3, '0');
+  const dimes = r.int(1, 9);
+  const forms: Array<[string, number, boolean]> = [
+    [`${lead}，${group}`, lead * 1000 + Number(group), true],
+    [`${lead} ${group}`, lead * 1000 + Number(group), true],
+    [`${lead}．${dimes}`, Number(`${lead}.${dimes}`), true],
+    [`${lead}蚊${dimes}`, Number(`${lead}.${dimes}`), false],
+  ];
+  const [text, value, unitAfter] = r.pick(forms);
+  const bet = shell(r, r.pick(SPOKEN_FORMATS), value);
+  return piece(write(bet, text, unitAfter ? bet.unit : ''), bet.stakes, 'either', 'fullWidthAmount');
+}
+
+/** Times and dates in the shapes chat carries beside 「12:30」 and 「2026-12-16」: they start no bet. */
+export function timeText(r: Random): string {
+  const h = hours(r);
+  const mm = two(r.int(0, 59));
+  const month = r.int(1, 12);
+  const day = r.int(1, 28);
+  return r.pick([
+    () => `${h}：${mm}`, () => `${h}点${mm}`, () => `${h}点${mm}分`, () => `${h}点`, () => `${h}时`,
+    () => `${h}时${mm}分`, () => `${two(month)}.${two(day)}`, () => `${month}-${day}`, () => `${two(month)}-${two(day)}`,
+    () => `${month}月${day}日`, () => `${r.int(2024, 2027)}年${month}月${day}日`, () => `下午${r.int(1, 11)}点`,
+    () => `${h}：${mm}：${two(r.int(0, 59))}`,
+  ])();
+}
+
+const TIME_FOLLOWERS = ['macau', 'macau', 'spacedEach', 'spacedEach', 'each', 'hongkong', 'slash', 'zodiac', 'yixiao', 'packageZodiac'];
+
+/** 「12：30 16各20」, 「12点30 47 11各1000米」, 「12-16 33 17 03 41各200」, 「05.01 28 6各200」. */
+function times(r: Random): Piece {
+  const time = timeText(r);
+  const bet = plainPiece(r, TIME_FOLLOWERS);
+  const gap = r.pick([' ', ' ', '  ', '\u3000']);
+  const text = r.next() < 0.8 ? `${time}${gap}${bet.text}` : `${bet.text}${gap}${time}`;
+  return piece(text, bet.stakes, 'either', 'timeOrDate');
+}
+
+const FINANCIAL_AMOUNTS: Amount[] = [
+  { text: '壹佰', value: 100 }, { text: '贰佰', value: 200 }, { text: '叁拾', value: 30 }, { text: '伍佰', value: 500 },
+  { text: '一百', value: 100 }, { text: '二十', value: 20 }, { text: '１５００', value: 1500 },
+];
+const NUMERAL_FORMATS = ['each', 'slash', 'hongkong', 'macau', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach', 'yixiao'];
+
+/** Amounts in full-width digits, Chinese or financial numerals, and lists in full-width digits. */
+function otherNumerals(r: Random): Piece {
+  if (r.next() < 0.25) {
+    const numbers = Array.from({ length: r.int(1, 3) }, () => r.int(1, 49));
+    const amount = plainAmount(r);
+    const list = numbers.map((n) => toFullWidth(two(n))).join(r.pick(['．', '.', '，', ' ']));
+    return piece(`${list}各${amount.text}`, numbers.map((n) => `${n}×${amount.value}`), 'either', 'otherNumerals');
+  }
+  const amount = r.pick([...OTHER_NUMERAL_AMOUNTS, ...FINANCIAL_AMOUNTS]);
+  const bet = shell(r, r.pick(NUMERAL_FORMATS), amount.value);
+  return piece(write(bet, amount.text), bet.stakes, 'either', 'otherNumerals');
+}
+
+const MOSQUITO_FORMATS = ['each', 'slash', 'hongkong', 'macau', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach'];
+
+/** The Cantonese unit 蚊 where 元 or 块 stands. */
+function mosquitoUnit(r: Random): Piece {
+  const amount = plainAmount(r);
+  const bet = shell(r, r.pick(MOSQUITO_FORMATS), amount.value);
+  return piece(write(bet, amount.text, '蚊'), bet.stakes, 'either', 'unit蚊');
+}
+
+/** Every chat shape, each making one piece of a line. */
+export const CHAT_SHAPES: Readonly<Record<string, (r: Random) => Piece>> = {
+  spokenAmount,
+  gluedAfterUnit,
+  fillerAfterSpace,
+  lookalike,
+  cancelled,
+  traditionalSigns,
+  mention,
+  quoted,
+  fullWidthAmount,
+  times,
+  otherNumerals,
+  mosquitoUnit,
+  manyTimes,
+};
+
+/** The shapes whose lines are long (tens of thousands of characters): measured and tested on fewer lines. */
+export const LONG_SHAPES = new Set(['manyTimes']);
+
+// ---------------------------------------------------------------------------------------------
+// Putting pieces into a line.
+
+export const SEPARATORS = [' ', '，', ',', '  ', '；', '\u3000'];
+const UNIT_END = /[米元块]$/;
+/** Text that begins a bet or a part of a line no amount before it can take in. */
+const WORD_START = /^[鼠牛虎兔龙蛇马羊猴鸡狗猪龍馬雞豬包生@「“"『取撤作删刪退更不错打改换应]/;
+
+/**
+ * Whether two texts may stand side by side without a separator and keep their meanings: after a
+ * unit, a two-digit number (the next bet, 「100米03.04各50」); or, after anything but a mention,
+ * a sign, 包, 生肖, a mention, a quote or a word (「01.02各100馬10」). Digits after digits, or a
+ * numeral after an amount (「200十分」), would be one amount.
+ */
+export function canGlue(left: string, right: string): boolean {
+  if (UNIT_END.test(left) && NEW_NUMBER_AFTER_UNIT.test(right)) return true;
+  if (!WORD_START.test(right)) return false;
+  return !/@\S*$/.test(left);
+}
+
+/** The separator between two texts: one of `SEPARATORS`, never one that joins a slash bet into a list. */
+function separatorBetween(r: Random, left: string, right: string): string {
+  const separator = r.pick(SEPARATORS);
+  return joinsIntoOneList(left, separator, right) ? ' ' : separator;
+}
+
+/** The pieces as one line: glued where `glue` says and they can be, else with a separator. */
+export function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boolean): ChatLine {
+  let text = '';
+  let mode: Mode = 'exact';
+  const stakes: string[] = [];
+  const shapes: string[] = [];
+  let cancelsAll = false;
+  for (const [i, p] of pieces.entries()) {
+    if (i > 0) {
+      const separator = glue(i) && canGlue(text, p.text) ? '' : separatorBetween(r, text, p.text);
+      text += separator;
+      shapes.push(JSON.stringify(separator));
+    }
+    text += p.text;
+    stakes.push(...p.stakes);
+    shapes.push(...p.shapes);
+    mode = weakerMode(mode, p.mode);
+    // A piece that books nothing on purpose (a cancel word, a quote) makes the line book nothing.
+    if (p.mode === 'flagged' && p.stakes.length === 0) cancelsAll = true;
+  }
+  return { text, stakes: cancelsAll ? [] : stakes, mode, shapes };
+}
+
+/**
+ * One line of a shape joined to plain bets of the formats: with separators, or, when `glued`,
+ * without any (plain bets are drawn again until each joint can go without one; if none can, a
+ * separator stands there and the line says so in its shapes).
+ */
+export function shapeLine(r: Random, shape: string, glued: boolean, plainBets = r.int(1, 2)): ChatLine {
+  const main = CHAT_SHAPES[shape](r);
+  const pieces: Piece[] = [main];
+  for (let n = 0; n < plainBets; n++) {
+    const before = !main.first && r.next() < 0.5;
+    let plain = plainPiece(r);
+    for (let tries = 0; glued && tries < 40; tries++) {
+      if (before ? canGlue(plain.text, pieces[0].text) : canGlue(pieces[pieces.length - 1].text, plain.text)) break;
+      plain = plainPiece(r);
+    }
+    if (before) pieces.unshift(plain);
+    else pieces.push(plain);
+  }
+  return { ...compose(r, pieces, () => glued), shape: main.shapes[0] };
+}
+
+/** Two or three plain bets, with separators or glued: the control beside the shapes. */
+export function plainLine(r: Random, glued: boolean): ChatLine {
+  const pieces = [plainPiece(r)];
+  for (let n = r.int(1, 2); n > 0; n--) {
+    let plain = plainPiece(r);
+    for (let tries = 0; glued && tries < 40 && !canGlue(pieces[pieces.length - 1].text, plain.text); tries++) plain = plainPiece(r);
+    pieces.push(plain);
+  }
+  return { ...compose(r, pieces, () => glued), shape: 'plain' };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chat messages: the shapes, plain bets and the decoration around them.
+
+interface Decoration {
+  text: string;
+  mode: Mode;
+  shape: string;
+}
+
+const deco = (text: string, mode: Mode, shape: string): Decoration => ({ text, mode, shape });
+
+// Names and words without a numeral, a sign, @ or a cancel word: the Parts read them as filler.
+const QUIET_NAMES = ['老陈', '小李', '阿明', '刘姐', '陈生', '黄太', '阿芳', 'Tom', '老板娘'];
+// Names with a numeral: left over, they may be flagged, as any numeral left over is. A sender's
+// name holding a sign (「龙哥：」) is left out: the sign formats read it as that sign.
+const LOUD_NAMES = ['张三', '李四', '王五', '老三', '二姐'];
+const QUIET_GREETINGS = ['老板好', '在吗', '你好', '各位老板好', '早上好', '晚上好', '收到', '麻烦了', '老板'];
+const QUIET_THANKS = ['谢谢', '谢谢老板', '辛苦了', '麻烦了', '请查收', '好的', '感谢'];
+const LOUD_THANKS = ['一共这些', '三点前到', '两个都要', '十点前'];
+
+function header(r: Random): Decoration {
+  const loud = r.next() < 0.35;
+  const name = loud ? r.pick(LOUD_NAMES) : r.pick(QUIET_NAMES);
+  const mark = r.pick(['：', ':', ' ', '，', '：\u3000']);
+  // The sender and the time of a chat message.
+  const time = r.next() < 0.3 ? ` ${plainTime(r)} ` : '';
+  return deco(`${name}${time ? time : mark}`, loud ? 'either' : 'exact', loud ? 'loudName' : 'name');
+}
+
+function greeting(r: Random): Decoration {
+  return deco(`${r.pick(QUIET_GREETINGS)}${r.pick(['，', ' ', '！', '~'])}`, 'exact', 'greeting');
+}
+
+function thanks(r: Random): Decoration {
+  const loud = r.next() < 0.2;
+  return deco(`${r.pick([' ', '，', '  '])}${loud ? r.pick(LOUD_THANKS) : r.pick(QUIET_THANKS)}`, loud ? 'either' : 'exact', loud ? 'loudThanks' : 'thanks');
+}
+
+const EVERYDAY_SHAPES = Object.keys(CHAT_SHAPES).filter((shape) => !LONG_SHAPES.has(shape));
+
+/** One chat line: now and then a sender, a greeting, thanks; one to three pieces, shapes and plain bets. */
+export function chatLine(r: Random): ChatLine {
+  const pieces: Piece[] = [];
+  for (let n = r.int(1, 3); n > 0; n--) {
+    const made = r.next() < 0.55 ? CHAT_SHAPES[r.pick(EVERYDAY_SHAPES)](r) : plainPiece(r);
+    if (made.first) pieces.unshift(made);
+    else pieces.push(made);
+  }
+  const line = compose(r, pieces, () => r.next() < 0.25);
+  const before: Decoration[] = [];
+  if (!pieces[0].first) {
+    if (r.next() < 0.25) before.push(header(r));
+    if (r.next() < 0.1) before.push(greeting(r));
+  }
+  const after = r.next() < 0.15 ? [thanks(r)] : [];
+  let { text, mode } = line;
+  const shapes = [...before.map((d) => d.shape), ...line.shapes, ...after.map((d) => d.shape)];
+  for (const d of [...before, ...after]) mode = weakerMode(mode, d.mode);
+  text = `${before.map((d) => d.text).join('')}${text}${after.map((d) => d.text).join('')}`;
+  return { text, stakes: line.stakes, mode, shapes };
+}
