@@ -3,8 +3,8 @@
 import { fillerWordEnd } from './leftOver';
 import { timeOrDateEnd } from './timesAndDates';
 import {
-  isAsciiLetter, isDigit, isHorizontalSpace, isIdeograph, isOtherNumeralCode, isSignCode, HORIZONTAL_SPACE_CLASS as H,
-  SIGN_CLASS,
+  isAsciiLetter, isDigit, isHorizontalSpace, isIdeograph, isOtherNumeralCode, isPlaceholderCode, isSignCode,
+  HORIZONTAL_SPACE_CLASS as H, SIGN_CLASS,
 } from './textClasses';
 
 /** Characters that multiply the amount they follow (「1千」 is a thousand, 「5十」 fifty). */
@@ -39,6 +39,25 @@ export const AMOUNT_LEAD = `(?:[各数号/][${H}]*|${SIGN_CLASS})`;
  */
 export const INSIDE_AMOUNT =
   `(?:(?<=[各数号/][${H}]*)[${H}]*\\d|(?<=${AMOUNT_LEAD}(?:\\d+\\.)?\\d*)\\d|(?<=${AMOUNT_LEAD}\\d+)\\.\\d)`;
+
+const C_EACH = '各'.charCodeAt(0);
+const C_SHU = '数'.charCodeAt(0);
+const C_HAO = '号'.charCodeAt(0);
+
+/**
+ * Whether a 各 of the text leads an amount (「1/2各100」, 「各 数 5」, 「各五十」, 「各」 and a part set
+ * apart), as it does in a bet of a list or of signs; a 各 of a word (「各位老板」) does not. Where
+ * one does, "/" may join the numbers of a list, so no slash bet is read.
+ */
+export function holdsEachAmount(text: string): boolean {
+  for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', k + 1)) {
+    let i = k + 1;
+    while (isHorizontalSpace(text.charCodeAt(i))) i++;
+    const code = text.charCodeAt(i);
+    if (code === C_SHU || code === C_HAO || code === C_EACH || isDigit(code) || isOtherNumeralCode(code) || isPlaceholderCode(code)) return true;
+  }
+  return false;
+}
 
 /** End of `\d+(?:\.\d+)?` at i, or -1. */
 export function amountEnd(text: string, i: number): number {

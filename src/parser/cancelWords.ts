@@ -13,7 +13,7 @@ const WORDS = [
   '不買', '作罢', '作罷', '无效', '無效',
 ];
 // Words that hold one of those by accident and read normally.
-const ORDINARY_WORDS = ['改天', '改日', '退休', '更改天'];
+const ORDINARY_WORDS = ['改天', '改日', '退休'];
 // Single characters that correct only between two amounts or bets (「43/200 改 43/300」).
 const ONLY_BETWEEN_AMOUNTS = new Set(['改', '换', '換']);
 
@@ -21,6 +21,16 @@ const spaced = (word: string) => Array.from(word).join(`[${H}]*`);
 // The longer words first, so that 「改为」 is named rather than 「改」; the ordinary words before all.
 const BY_LENGTH = [...WORDS].sort((a, b) => b.length - a.length);
 const FIND = new RegExp(`(${ORDINARY_WORDS.join('|')})|${BY_LENGTH.map(spaced).join('|')}`, 'g');
+
+// The first characters of the words: a line that holds none of them (most bet lines) holds no
+// word, and one walk of it costs less than the search.
+const FIRST_CHARACTERS = new Uint8Array(0x10000);
+for (const word of [...WORDS, ...ORDINARY_WORDS]) FIRST_CHARACTERS[word.charCodeAt(0)] = 1;
+
+function mayHoldWord(line: string): boolean {
+  for (let i = 0; i < line.length; i++) if (FIRST_CHARACTERS[line.charCodeAt(i)] === 1) return true;
+  return false;
+}
 
 function isAmountCharacter(code: number): boolean {
   return isDigit(code) || isOtherNumeralCode(code);
@@ -32,6 +42,7 @@ function isAmountCharacter(code: number): boolean {
  * like 改天. One pass over the line, however many of these it holds.
  */
 export function cancelWordIn(line: string): string | null {
+  if (!mayHoldWord(line)) return null;
   let firstAmount = -1;
   let lastAmount = -1;
   FIND.lastIndex = 0;

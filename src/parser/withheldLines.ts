@@ -20,8 +20,11 @@ const MAX_NAME = 40;
  * Whether the line quotes an earlier message: 「X：…」 inside 「」, 『』 or double quotes, or a
  * line that begins 回复 X： or 引用 X：. A colon between digits is a time's (「「12:30」」).
  */
+const ANY_QUOTE = /[「『"“]/;
+
 export function quotesEarlierMessage(line: string): boolean {
   if (REPLY.test(line)) return true;
+  if (!ANY_QUOTE.test(line)) return false;
   for (let i = 0; i < line.length; i++) {
     if (!OPENING_QUOTES.has(line.charCodeAt(i))) continue;
     for (let j = i + 1; j < line.length && j <= i + 1 + MAX_NAME; j++) {

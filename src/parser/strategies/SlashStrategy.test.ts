@@ -26,7 +26,11 @@ describe('slash', () => {
     expect(result.remaining).toBe(remaining);
   });
 
-  it.each([['43/200', true], ['43/200 1.2各5', false], ['43 200', false]])('canHandle(%j) is %s', (text, expected) => {
+  it.each([
+    ['43/200', true], ['43/200 1.2各5', false], ['43 200', false],
+    // A 各 that leads an amount keeps slash away, one of a word does not.
+    ['1/2各 数 5', false], ['1/2各五十', false], ['1/2各\ue000', false], ['各位老板好 43/200', true],
+  ])('canHandle(%j) is %s', (text, expected) => {
     expect(canHandle(slash, text)).toBe(expected);
   });
 });

@@ -1,6 +1,6 @@
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
-import { INSIDE_AMOUNT, WHOLE_AMOUNT } from '../amounts';
+import { holdsEachAmount, INSIDE_AMOUNT, WHOLE_AMOUNT } from '../amounts';
 import { RegexUtils } from '../RegexUtils';
 import type { StrategyResult } from '../types';
 import { BaseStrategy } from './BaseStrategy';
@@ -21,7 +21,7 @@ export class SlashStrategy extends BaseStrategy {
   private readonly pattern = new RegExp(SLASH_PATTERN_SOURCE, 'g');
 
   canHandle(text: string, _context: ParseContext): boolean {
-    return !text.includes('各') && RegexUtils.test(this.pattern, text);
+    return !holdsEachAmount(text) && RegexUtils.test(this.pattern, text);
   }
 
   protected parseInternal(text: string, context: ParseContext): StrategyResult {
