@@ -130,10 +130,6 @@ const NUMBER_JOINERS = new Set(Array.from('./、-各', (c) => c.charCodeAt(0)));
 // The characters after an amount that begin a bet or end the amount: a word of a format or a unit.
 const BET_WORD_CODES = new Set(Array.from('米元块蚊毛角各包生一', (c) => c.charCodeAt(0)));
 
-export function isUnitCode(code: number): boolean {
-  return UNIT_CODES.has(code);
-}
-
 /**
  * Whether the digits at i, right after a unit, plainly continue the amount before it (「1块5」,
  * 「1元5角」, 「1块50」) rather than begin the next bet (「01.02各100米03.04各50」, 「虎5米28/100」,
