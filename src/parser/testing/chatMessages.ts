@@ -228,11 +228,16 @@ const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? t
 /** A real time written with an ASCII colon (「12:30」), which reads like a name. */
 const plainTime = (r: Random) => `${hours(r)}:${two(r.int(0, 59))}${r.next() < 0.2 ? `:${two(r.int(0, 59))}` : ''}`;
 
-/** More times than there are placeholders, then a bet: booked whole, or nothing and flagged. */
+// Parts of a line set apart before the formats read it, one placeholder each: real times and
+// amounts written with a notation.
+const SET_APART = [plainTime, (r: Random) => `${r.int(1, 9)}千`, (r: Random) => `${r.int(1, 9)}毛`, (r: Random) => `${r.int(1, 99)},${r.int(100, 999)}`];
+
+/** More times or notations than there are placeholders, then a bet: booked whole, or nothing and flagged. */
 function manyTimes(r: Random): Piece {
+  const part = r.pick(SET_APART);
   const gap = r.pick([' ', '  ', '，']);
   let text = '';
-  for (let n = r.int(6401, 6480); n > 0; n--) text += `${plainTime(r)}${gap}`;
+  for (let n = r.int(6401, 6480); n > 0; n--) text += `${part(r)}${gap}`;
   if (r.next() < 0.5) {
     const bet = plainPiece(r);
     return piece(text + bet.text, bet.stakes, 'either', 'manyTimes');
