@@ -1,13 +1,13 @@
 // The parse loop and the parser facade every caller uses.
 import type { ParsedBet, ValidationError } from '../types';
 import { parserText as t } from '../strings/parser';
-import { cancelWordIn } from './cancelWords';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
 import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
 import { SelectionSummary } from './SelectionSummary';
-import { mayHoldBet } from './textClasses';
-import { prepareLine, type PreparedLine } from './setApart';
+import { mayHoldBet } from './leftOver';
+import type { PreparedLine } from './setApart';
+import { readingOf } from './withheldLines';
 import type { BaseStrategy } from './strategies/BaseStrategy';
 import { causeText } from './strategies/BaseStrategy';
 import { shownRest } from './strategies/betMaking';
@@ -88,15 +88,17 @@ export class NewBetParser {
   /**
    * Reads the text line by line, each line as if it stood alone: no strategy's test of the
    * text, and no match, cut or rest, ever takes in another line, so one line can neither veto
-   * nor feed the reading of another. A line that cancels or corrects a bet books nothing; in
-   * the others, times, dates and amounts written with a notation are set apart before any
-   * format reads them (see `prepareLine`). The lines' findings are then put together (see
+   * nor feed the reading of another. A line that cancels or corrects a bet, or quotes an
+   * earlier message, books nothing (see `readingOf`); in the others, times, dates, mentions and
+   * amounts written with a notation are set apart before any format reads them (see
+   * `prepareLine`). The lines' findings are then put together (see
    * `LineMerger`); a text of one plain line is read in its own context.
    */
   async parseWithStrategies(context: ParseContext): Promise<void> {
     const lines = lineTexts(context.remainingInput);
     const single = lines.length <= 1 ? lines[0] ?? '' : null;
-    if (single !== null && cancelWordIn(single) === null && prepareLine(single) === null) {
+    const first = single !== null ? readingOf(single) : null;
+    if (first !== null && first.withheld === null && first.prepared === null) {
       this.parseLine(context, null);
       if (LINE_BREAKS.test(context.remainingInput)) context.setLineRests([restOf(context, null)]);
       return;
@@ -104,12 +106,11 @@ export class NewBetParser {
     const merged = new LineMerger(this.registry.getAllStrategies());
     const rests: LineRest[] = [];
     for (const line of lines) {
-      const word = cancelWordIn(line);
-      if (word !== null) {
-        rests.push(cancelledRest(line, word));
+      const { withheld, prepared } = first ?? readingOf(line);
+      if (withheld !== null) {
+        rests.push(withheldRest(line, withheld));
         continue;
       }
-      const prepared = prepareLine(line);
       const sub = context.createSubContext(prepared?.text ?? line);
       this.parseLine(sub, merged);
       if (sub.remainingInput !== '') rests.push(restOf(sub, prepared));
@@ -190,8 +191,9 @@ export class NewBetParser {
     const selection = (whole.selection = new SelectionSummary());
     const lines = lineTexts(whole.originalInput);
     for (const line of lines.length > 1 ? lines : [whole.originalInput]) {
-      if (cancelWordIn(line) !== null) continue;
-      const sub = whole.createSubContext(prepareLine(line)?.text ?? line);
+      const { withheld, prepared } = readingOf(line);
+      if (withheld !== null) continue;
+      const sub = whole.createSubContext(prepared?.text ?? line);
       for (const strategy of this.registry.getApplicableStrategies(sub)) strategies.add(strategy);
     }
     selection.write();
@@ -254,10 +256,9 @@ function restOf(line: ParseContext, prepared: PreparedLine | null): LineRest {
     : { text: shown, processed: !line.hasRemainingInput(), mayHoldBet: mayHoldBet(rest) };
 }
 
-/** A line that cancels or corrects a bet: all of it is left, with one error naming the word. */
-function cancelledRest(line: string, word: string): LineRest {
-  const text = line.trim();
-  return { text, processed: true, mayHoldBet: false, error: { field: 'input', message: t.cancelledLine(word, text) } };
+/** A line that books nothing on purpose (see `readingOf`): all of it is left, with its one error. */
+function withheldRest(line: string, error: ValidationError): LineRest {
+  return { text: line.trim(), processed: true, mayHoldBet: false, error };
 }
 
 const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });

@@ -3,7 +3,7 @@ import type { ParsedBet, ValidationError } from '../types';
 import { parserText as t } from '../strings/parser';
 import type { SelectionSummary } from './SelectionSummary';
 import type { ParseDebugReport, ParseStatistics, ParserConfig, StrategyResult } from './types';
-import { mayHoldBet } from './textClasses';
+import { mayHoldBet } from './leftOver';
 
 /** Defaults of a context made without a configuration (the registry's overlap check). */
 export const CONTEXT_DEFAULT_CONFIG: ParserConfig = {
@@ -160,7 +160,8 @@ export class ParseContext {
   /**
    * Duplicate ids, numbers outside 1..49, amounts not above 0, and left-over text, one error
    * per line that left some: in strict mode any unprocessed rest; in every mode a rest that
-   * holds a digit or a sign, because dropping it silently would understate the exposure. A
+   * could change a bet (a numeral, a sign, an @, a cancel word: see `mayHoldBet`), because
+   * dropping it silently would understate the exposure. A
    * line that books nothing on purpose (it cancels a bet) has its own error instead.
    */
   validateResults(): ValidationError[] {

@@ -1,6 +1,7 @@
 // Names the candidate strategies for a text from the features it shows.
 import type { ParseContext } from './ParseContext';
-import { isDigit, isSignCode, isWhiteSpace } from './textClasses';
+import { isDigit, isWhiteSpace } from './textClasses';
+import { ZODIAC_SIGNS } from './zodiac';
 
 const DEFAULT_FEATURES: ReadonlyArray<[string, string[]]> = [
   ['yixiao', ['has_yixiao', 'has_zodiac', 'has_meter_unit']],
@@ -42,6 +43,9 @@ const C_MI = '米'.charCodeAt(0);
 const C_YI = '一'.charCodeAt(0);
 const C_XIAO = '肖'.charCodeAt(0);
 const C_PAUSE = '、'.charCodeAt(0);
+// has_zodiac names the twelve signs as the table writes them; the formats read the traditional
+// ones too, which the registry's fallback scan finds.
+const TABLE_SIGN_CODES = new Set(Array.from(ZODIAC_SIGNS, (c) => c.charCodeAt(0)));
 
 /**
  * The features of FEATURE_DEFINITIONS in one pass over the text: the selector is asked once
@@ -82,7 +86,7 @@ function scanFeatures(text: string): string[] {
     if (c === C_BAO) pkg = true;
     else if (c === 47) slash = true;
     else if (c === C_YI && text.charCodeAt(i + 1) === C_XIAO) yixiao = true;
-    else if (isSignCode(c)) zodiac = true;
+    else if (TABLE_SIGN_CODES.has(c)) zodiac = true;
   }
   const features: string[] = [];
   if (each) features.push('has_each');

@@ -1,6 +1,9 @@
 // Where an amount stands in a bet text, and what may follow one: the two rules every format
 // shares so that an amount is never read as a number and never read without its notation.
-import { isDigit, isHorizontalSpace, isSignCode, HORIZONTAL_SPACE_CLASS as H, SIGN_CLASS } from './textClasses';
+import { fillerWordEnd } from './leftOver';
+import {
+  isAsciiLetter, isDigit, isHorizontalSpace, isOtherNumeralCode, isSignCode, HORIZONTAL_SPACE_CLASS as H, SIGN_CLASS,
+} from './textClasses';
 
 /** Characters that multiply the amount they follow (「1千」 is a thousand, 「5十」 fifty). */
 const MAGNITUDES = '十拾百佰千仟万萬亿億kKwW';
@@ -93,35 +96,152 @@ export function standsInAmountPlace(text: string, i: number): boolean {
 }
 
 const C_COMMA = 44;
-const UNIT_CODES = new Set(Array.from('米元块', (c) => c.charCodeAt(0)));
+const C_FULL_WIDTH_COMMA = 0xff0c;
+const C_FULL_WIDTH_STOP = 0xff0e;
+const C_METER = '米'.charCodeAt(0);
+/** The units an amount may end with: 米, 元, 块 and the Cantonese 蚊. */
+const UNIT_CODES = new Set(Array.from('米元块蚊', (c) => c.charCodeAt(0)));
+const FRACTION_UNIT_CODES = new Set(Array.from('毛角分', (c) => c.charCodeAt(0)));
+// What stands between the number of a bet and the rest of it: a list goes on, or an amount follows.
+const BET_JOINERS = new Set(Array.from('./、,，-各', (c) => c.charCodeAt(0)));
+
+export function isUnitCode(code: number): boolean {
+  return UNIT_CODES.has(code);
+}
 
 /**
- * End of one piece of notation at i, or -1: a notation mark; a thousands group, a comma and
- * exactly three digits (「1,000」); or a unit with digits after it (「1块5」, 「1元5角」).
+ * Whether the digits at i, right after a unit, plainly continue the amount before it (「1块5」,
+ * 「1元5角」, 「1块50」) rather than begin the next bet (「01.02各100米03.04各50」, 「虎5米28/100」,
+ * 「包牛5块08/500块」). After 米 digits begin the next bet unless 毛, 角 or 分 follows them; after a
+ * money unit they continue the amount unless two of them go on into a list or an amount, as the
+ * number of a bet does.
+ */
+function continuesAmount(text: string, unit: number, i: number): boolean {
+  let end = i;
+  while (isDigit(text.charCodeAt(end))) end++;
+  const next = text.charCodeAt(end);
+  if (FRACTION_UNIT_CODES.has(next)) return true;
+  if (text.charCodeAt(unit) === C_METER) return false;
+  if (end - i !== 2) return true;
+  if (BET_JOINERS.has(next)) return false;
+  let after = end;
+  while (isHorizontalSpace(text.charCodeAt(after))) after++;
+  return !(after > end && isDigit(text.charCodeAt(after)));
+}
+
+/**
+ * End of one piece of notation at i, or -1: a notation mark; a thousands group, a comma of either
+ * width and exactly three digits (「1,000」, 「1，000」); a full-width decimal point and digits
+ * (「1．5」); or a unit with digits (「1块5」, 「1元5角」, 「1蚊5」) or other numerals (「1块五十」)
+ * after it that continue the amount.
  */
 function notationPieceEnd(text: string, i: number): number {
   const code = text.charCodeAt(i);
   if (isNotationCode(code)) return i + 1;
-  if (UNIT_CODES.has(code)) return isDigit(text.charCodeAt(i + 1)) ? i + 1 : -1;
-  if (code !== C_COMMA) return -1;
-  for (let k = 1; k <= 3; k++) if (!isDigit(text.charCodeAt(i + k))) return -1;
-  return isDigit(text.charCodeAt(i + 4)) ? -1 : i + 4;
+  if (UNIT_CODES.has(code)) {
+    const next = text.charCodeAt(i + 1);
+    if (isDigit(next)) return continuesAmount(text, i, i + 1) ? i + 1 : -1;
+    if (!isOtherNumeralCode(next) || startsYixiao(text, i + 1)) return -1;
+    let end = i + 1;
+    while (isOtherNumeralCode(text.charCodeAt(end)) && !startsYixiao(text, end)) end++;
+    return end;
+  }
+  if (code === C_FULL_WIDTH_STOP) return isDigit(text.charCodeAt(i + 1)) ? i + 1 : -1;
+  if (code !== C_COMMA && code !== C_FULL_WIDTH_COMMA) return -1;
+  return threeDigitGroupAt(text, i + 1) ? i + 4 : -1;
+}
+
+const C_YI = '一'.charCodeAt(0);
+const C_XIAO = '肖'.charCodeAt(0);
+
+/** Whether 一肖 begins at i: the 一 is no numeral of the amount before it (「猪20元一肖」). */
+function startsYixiao(text: string, i: number): boolean {
+  return text.charCodeAt(i) === C_YI && text.charCodeAt(i + 1) === C_XIAO;
+}
+
+/** Exactly three digits at i, as a thousands group is written. */
+function threeDigitGroupAt(text: string, i: number): boolean {
+  for (let k = 0; k < 3; k++) if (!isDigit(text.charCodeAt(i + k))) return false;
+  return !isDigit(text.charCodeAt(i + 3));
+}
+
+/**
+ * Whether a magnitude mark at i, after white space, belongs to the amount before it (「2 千」):
+ * unless it begins a word (「千万别漏了」, 「十分感谢」, 「k歌」, 「wx已转」), as it does when
+ * a unit, a separator, a digit, a bet or the end of the line follows it.
+ */
+function spacedMarkBelongs(text: string, i: number): boolean {
+  if (!isNotationCode(text.charCodeAt(i))) return false;
+  if (fillerWordEnd(text, i) > i) return false;
+  return !(isAsciiLetter(text.charCodeAt(i)) && isAsciiLetter(text.charCodeAt(i + 1)));
+}
+
+/** The digits of a whole amount of one to three of them end at `end` (「1」 of 「1 000」). */
+function groupLeadEndsAt(text: string, end: number): boolean {
+  let start = end;
+  while (start > 0 && isDigit(text.charCodeAt(start - 1))) start--;
+  return end - start >= 1 && end - start <= 3 && text.charCodeAt(start - 1) !== 46;
+}
+
+/**
+ * The next piece of notation at `at`, directly or after horizontal white space: a magnitude mark
+ * that belongs to the amount, or, after one space, a thousands group (「1 000」).
+ */
+function pieceAfter(text: string, at: number): number {
+  const direct = notationPieceEnd(text, at);
+  if (direct >= 0) return direct;
+  let spaced = at;
+  while (isHorizontalSpace(text.charCodeAt(spaced))) spaced++;
+  if (spaced === at) return -1;
+  if (spacedMarkBelongs(text, spaced)) return spaced + 1;
+  // A group that goes on into a list or an amount is the number of the next bet (「1,2各10 123/50」).
+  return spaced === at + 1 && groupLeadEndsAt(text, at) && threeDigitGroupAt(text, spaced) && !BET_JOINERS.has(text.charCodeAt(spaced + 3))
+    ? spaced : -1;
 }
 
 /**
  * Whether the amount that ends at `end` is written with a notation, directly or after
  * horizontal white space: then the end of the whole written amount, its later digits, marks,
- * groups and last unit included (「1千5」, 「2 万3千元」, 「1,000,000」); else -1. None of it is
- * read as a bare amount, and no number of another bet begins inside it.
+ * groups and last unit included (「1千5」, 「2 万3千元」, 「1,000,000」, 「1 000」); else -1. None
+ * of it is read as a bare amount, and no number of another bet begins inside it.
  */
 export function notationEnd(text: string, end: number): number {
   let at = end;
-  while (isHorizontalSpace(text.charCodeAt(at))) at++;
-  let next = notationPieceEnd(text, at);
+  let next = pieceAfter(text, at);
   if (next < 0) return -1;
   while (next >= 0) {
     at = isDigit(text.charCodeAt(next)) ? amountEnd(text, next) : next;
-    next = notationPieceEnd(text, at);
+    next = pieceAfter(text, at);
   }
   return UNIT_CODES.has(text.charCodeAt(at)) ? at + 1 : at;
+}
+
+const SPOKEN_TENTHS = '一二三四五六七八九';
+const C_HALF = '半'.charCodeAt(0);
+const TENTH_UNIT_CODES = new Set(Array.from('毛角', (c) => c.charCodeAt(0)));
+const MONEY_UNIT_CODES = new Set(Array.from('元块蚊', (c) => c.charCodeAt(0)));
+
+/**
+ * A spoken amount at i: whole yuan in digits, 块, 元 or 蚊, then tenths in one numeral and 毛 or
+ * 角 if they follow, or 半 (「2块五」 is 2.5, 「1元五角」 1.5, 「20块五毛」 20.5, 「3块半」 3.5). Its
+ * end and the amount as digits, or null when none stands there (or more follows it, 「1块五十」,
+ * which the notation reads and no format does).
+ */
+export function spokenAmountAt(text: string, i: number): { end: number; amount: string } | null {
+  let end = i;
+  while (isDigit(text.charCodeAt(end))) end++;
+  if (end === i || !MONEY_UNIT_CODES.has(text.charCodeAt(end))) return null;
+  const spoken = text.charCodeAt(end + 1);
+  let tenths: number;
+  let after = end + 2;
+  if (spoken === C_HALF) {
+    tenths = 5;
+  } else {
+    tenths = SPOKEN_TENTHS.indexOf(text[end + 1]) + 1;
+    if (tenths === 0 || startsYixiao(text, end + 1)) return null;
+    if (TENTH_UNIT_CODES.has(text.charCodeAt(after))) after++;
+  }
+  const next = text.charCodeAt(after);
+  if (isDigit(next) || isOtherNumeralCode(next) || isNotationCode(next) || FRACTION_UNIT_CODES.has(next) || next === C_FULL_WIDTH_STOP) return null;
+  return { end: after, amount: `${text.slice(i, end)}.${tenths}` };
 }

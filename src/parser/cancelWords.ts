@@ -1,21 +1,53 @@
 // The words by which a chat line cancels or corrects a bet. Such a line books nothing: booking
 // the bet it takes back, or both sides of a correction, would stake money nobody means to bet,
 // so the bookmaker settles it by hand.
-import { OTHER_NUMERAL_CLASS } from './textClasses';
+import { isDigit, isOtherNumeralCode, HORIZONTAL_SPACE_CLASS as H } from './textClasses';
 
-const WORDS = /取消|撤销|撤回|撤单|作废|删除|删掉|退单|更正|改为|改成|改/g;
-// An amount, in digits of either width or in Chinese numerals.
-const AMOUNT_CHARACTER = new RegExp(`[0-9${OTHER_NUMERAL_CLASS}]`);
+// In simplified and traditional characters; the everyday words of a chat as well as the formal
+// ones. Each may be written with white space between its characters (「取 消」).
+const WORDS = [
+  '取消', '撤销', '撤銷', '撤回', '撤单', '撤單', '撤掉', '作废', '作廢', '删除', '刪除', '删掉', '刪掉', '删了', '刪了',
+  '去掉', '划掉', '劃掉', '退单', '退單', '退掉', '退回', '退', '更正', '更改', '修改', '改为', '改為', '改成', '改',
+  '换成', '換成', '换', '換', '替换', '替換', '应该是', '應該是', '应为', '應為', '错了', '錯了', '打错', '打錯',
+  '写错', '寫錯', '搞错', '搞錯', '弄错', '弄錯', '算错', '算錯', '下错', '下錯', '报错', '報錯', '不要', '不算', '不买',
+  '不買', '作罢', '作罷', '无效', '無效',
+];
+// Words that hold one of those by accident and read normally.
+const ORDINARY_WORDS = ['改天', '改日', '退休', '更改天'];
+// Single characters that correct only between two amounts or bets (「43/200 改 43/300」).
+const ONLY_BETWEEN_AMOUNTS = new Set(['改', '换', '換']);
+
+const spaced = (word: string) => Array.from(word).join(`[${H}]*`);
+// The longer words first, so that 「改为」 is named rather than 「改」; the ordinary words before all.
+const BY_LENGTH = [...WORDS].sort((a, b) => b.length - a.length);
+const FIND = new RegExp(`(${ORDINARY_WORDS.join('|')})|${BY_LENGTH.map(spaced).join('|')}`, 'g');
+
+function isAmountCharacter(code: number): boolean {
+  return isDigit(code) || isOtherNumeralCode(code);
+}
 
 /**
- * The first cancel or correction word of the line, or null. 改 alone corrects only between
- * two amounts or bets (「43/200 改 43/300」); elsewhere it is an ordinary word (「改天」).
+ * The first cancel or correction word of the line as written, or null. 改 and 换 alone correct
+ * only between two amounts or bets; elsewhere they are ordinary words (「老王改」), as are words
+ * like 改天. One pass over the line, however many of these it holds.
  */
 export function cancelWordIn(line: string): string | null {
-  WORDS.lastIndex = 0;
-  for (let match = WORDS.exec(line); match; match = WORDS.exec(line)) {
-    if (match[0] !== '改') return match[0];
-    if (AMOUNT_CHARACTER.test(line.slice(0, match.index)) && AMOUNT_CHARACTER.test(line.slice(match.index + 1))) return '改';
+  let firstAmount = -1;
+  let lastAmount = -1;
+  FIND.lastIndex = 0;
+  for (let match = FIND.exec(line); match; match = FIND.exec(line)) {
+    if (match[1] !== undefined) continue;
+    if (!ONLY_BETWEEN_AMOUNTS.has(match[0])) return match[0];
+    if (firstAmount < 0) {
+      for (let i = 0; i < line.length; i++) {
+        if (isAmountCharacter(line.charCodeAt(i))) {
+          if (firstAmount < 0) firstAmount = i;
+          lastAmount = i;
+        }
+      }
+      if (firstAmount < 0) return null;
+    }
+    if (firstAmount < match.index && lastAmount > match.index) return match[0];
   }
   return null;
 }

@@ -2,7 +2,7 @@
 // The selector writes a few summary lines per parse; they are silenced while timing so that
 // the figures measure the parse, not the terminal.
 import { bench, describe } from 'vitest';
-import { PATHOLOGICAL_INPUTS, realisticPaste } from './testing/fixtures';
+import { PATHOLOGICAL_INPUTS, plainLine, realisticPaste } from './testing/fixtures';
 import { isolatedParser } from './testing/stakes';
 
 const parser = isolatedParser();
@@ -41,9 +41,19 @@ describe('parser speed', async () => {
     report(`[bench] ${name}: ${lines} lines, ${text.length} chars, ${result.bets.length} bets, ${result.errors.length} errors: `
       + `${ms.toFixed(1)} ms (goal < ${goal} ms), ${Math.round(lines / (ms / 1000))} lines/s`);
   }
+  // The worst inputs, slowest first, each against a plain line of bets of its length: the goal
+  // is no more than about ten such lines.
+  const plainMs = new Map<number, number>();
+  const timed: Array<{ name: string; length: number; ms: number; plain: number }> = [];
   for (const { name, text } of PATHOLOGICAL_INPUTS) {
     const ms = await medianMs(() => parser.parseBets(text), 5);
-    report(`[bench] ${name} (${text.length} chars): ${ms.toFixed(2)} ms (goal < 100 ms)`);
+    if (!plainMs.has(text.length)) plainMs.set(text.length, await medianMs(() => parser.parseBets(plainLine(text.length)), 5));
+    timed.push({ name, length: text.length, ms, plain: plainMs.get(text.length)! });
+  }
+  timed.sort((a, b) => b.ms / b.plain - a.ms / a.plain);
+  for (const { name, length, ms, plain } of timed) {
+    report(`[bench] ${name} (${length} chars): ${ms.toFixed(2)} ms, ${(ms / plain).toFixed(1)} plain lines of that length `
+      + `(${plain.toFixed(2)} ms each; goal ≤ 10 and < 100 ms)`);
   }
 
   bench('mixed paste of 10,000 lines', async () => {

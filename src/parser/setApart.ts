@@ -1,12 +1,16 @@
 // Before any format reads a line, the parts of it in which no bet may begin are set apart: the
-// times and dates of chat messages, and amounts written with a notation the formats do not read
-// (「1千5」, 「1,000」, 「5毛」). Each becomes one placeholder character that no pattern reads or
-// reaches across, so no number or list of a bet starts inside it and no bet is made from such
-// an amount; what the line leaves unread shows each part again as written.
-import { amountEnd, notationEnd, NOTATION_MARKS, standsInAmountPlace } from './amounts';
-import { isRealTimeOrDate, timeOrDateEnd } from './timesAndDates';
+// times and dates of chat messages, the mentions of chat members (「@阿狗」), and amounts written
+// with a notation the formats do not read (「1千5」, 「1,000」, 「5毛」). Each becomes one
+// placeholder character that no pattern reads or reaches across, so no number or list of a bet
+// starts inside it and no bet is made from such an amount; what the line leaves unread shows each
+// part again as written. A spoken amount (「2块五」) is written out for the formats as the amount
+// it says (2.5), its placeholder after it.
+import { amountEnd, notationEnd, NOTATION_MARKS, spokenAmountAt, standsInAmountPlace } from './amounts';
+import { mayHoldBet } from './leftOver';
+import { isClockWordTime, isRealTimeOrDate, isShortDate, timeOrDateEnd } from './timesAndDates';
 import {
-  isDigit, mayHoldBet, HORIZONTAL_SPACE_CLASS as H, PLACEHOLDER_FIRST, PLACEHOLDER_LAST,
+  isDigit, isFullWidthDigit, isSignCode, isWhiteSpace, HORIZONTAL_SPACE_CLASS as H, OTHER_NUMERAL_CLASS,
+  PLACEHOLDER_FIRST, PLACEHOLDER_LAST, isPlaceholderCode,
 } from './textClasses';
 
 /** A line with parts set apart. */
@@ -19,47 +23,134 @@ export interface PreparedLine {
   mayHoldBet(rest: string): boolean;
 }
 
-const PLACEHOLDERS = /[\ue000-\uf8ff]/g;
+/** What `prepareLine` answers for a line with more parts than there are placeholders: it books nothing. */
+export const TOO_MANY_PARTS = 'too many parts';
 
-// What every part to set apart holds: a time's digit and colon, a year and its joiner, or digits
-// with a notation after them. Most lines hold none, and one search of the line costs less than
-// walking it.
-const MAY_HOLD_PART = new RegExp(`\\d(?::\\d\\d|\\d{3}[-/.]\\d|[${H}]*(?:[${NOTATION_MARKS}]|,\\d{3})|[米元块]\\d)`);
+/**
+ * How a part left unread counts: a real time or date, or a mention, is left like a name; any
+ * other part is a bet not read; a spoken amount read as its digits is gone with its bet.
+ */
+type Kind = 'quiet' | 'flagged' | 'read';
 
-/** Where the part to set apart that begins at the digit run at i ends, or -1. */
-function partEnd(line: string, i: number): number {
-  const note = timeOrDateEnd(line, i);
-  if (note >= 0 || !standsInAmountPlace(line, i)) return note;
-  return notationEnd(line, amountEnd(line, i));
+interface Part {
+  written: string;
+  kind: Kind;
+  /** What the formats read before the placeholder: the digits of a spoken amount, else nothing. */
+  reading: string;
 }
 
-/** The line with its parts set apart, or null when it has none. */
-export function prepareLine(line: string): PreparedLine | null {
+const PLACEHOLDERS = /[\ue000-\uf8ff]/g;
+
+// What every part to set apart holds: a time's digit and colon or 点, a date's joiner, digits with
+// a notation or a unit after them, or an @. Most lines hold none, and one search of the line
+// costs less than walking it.
+const MAY_HOLD_PART = new RegExp(
+  `@|\\d(?:[:：]\\d\\d|[点點时時]|\\d{3}[-/.]\\d|[-.]\\d\\d?[${H}]|[${H}]*(?:[${NOTATION_MARKS}]|[,，]\\d{3})|[${H}]\\d{3}|．\\d|[米元块蚊][\\d${OTHER_NUMERAL_CLASS}])`,
+);
+
+const C_AT = 64;
+const SHORT_DATE_LEADS = new Set(Array.from('.-/', (c) => c.charCodeAt(0)));
+// A mention's name runs up to white space or one of these.
+const MENTION_STOPS = new Set(Array.from(',，、;；:：!！?？。()（）[]【】「」『』"“”\'‘’<>《》/@', (c) => c.charCodeAt(0)));
+
+/** The part that begins at the digit run at i, or null. */
+function partAt(line: string, i: number): { end: number; kind: Kind; reading: string } | null {
+  const inAmountPlace = standsInAmountPlace(line, i);
+  const note = timeOrDateEnd(line, i);
+  if (note >= 0) {
+    const written = line.slice(i, note);
+    if (isClockWordTime(written)) {
+      // Where an amount stands, 「1点5」 is a spoken 1.5: an amount no format reads.
+      return { end: note, kind: !inAmountPlace && isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
+    }
+    if (!isShortDate(written)) return { end: note, kind: isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
+    // A month and day may be a list of numbers as well: set apart, and said.
+    if (!inAmountPlace && !SHORT_DATE_LEADS.has(line.charCodeAt(i - 1)) && isRealTimeOrDate(written)) {
+      return { end: note, kind: 'flagged', reading: '' };
+    }
+  }
+  if (!inAmountPlace) return null;
+  const spoken = spokenAmountAt(line, i);
+  if (spoken) return { end: spoken.end, kind: 'read', reading: spoken.amount };
+  const end = notationEnd(line, amountEnd(line, i));
+  return end < 0 ? null : { end, kind: 'flagged', reading: '' };
+}
+
+/** The mention that begins at the @ at i (「@阿狗」), or null: a name that holds a digit or a sign is said. */
+function mentionAt(line: string, i: number): { end: number; kind: Kind; reading: string } | null {
+  if (i > 0 && isDigit(line.charCodeAt(i - 1))) return null;
+  let end = i + 1;
+  let holdsBet = false;
+  for (; end < line.length; end++) {
+    const code = line.charCodeAt(end);
+    if (isWhiteSpace(code) || MENTION_STOPS.has(code) || isPlaceholderCode(code)) break;
+    if (isDigit(code) || isFullWidthDigit(code) || isSignCode(code)) holdsBet = true;
+  }
+  return end > i + 1 ? { end, kind: holdsBet ? 'flagged' : 'quiet', reading: '' } : null;
+}
+
+/** The line with its parts set apart, null when it has none, or TOO_MANY_PARTS. */
+export function prepareLine(line: string): PreparedLine | null | typeof TOO_MANY_PARTS {
   if (!MAY_HOLD_PART.test(line)) return null;
-  // Placeholders are characters the line does not hold itself, so each stands for one part only.
+  // Placeholders are characters the line does not hold itself, so each stands for one part only;
+  // parts written alike share one.
   const taken = new Set(line.match(PLACEHOLDERS));
   let next = PLACEHOLDER_FIRST;
-  const parts = new Map<string, string>();
+  const parts = new Map<string, Part>();
+  const placeholderOf = new Map<string, string>();
+  let anyRead = false;
   let text = '';
   let copied = 0;
   for (let i = 0; i < line.length; i++) {
-    if (!isDigit(line.charCodeAt(i)) || isDigit(line.charCodeAt(i - 1))) continue;
-    const end = partEnd(line, i);
-    if (end < 0) continue;
-    while (taken.has(String.fromCharCode(next))) next++;
-    if (next > PLACEHOLDER_LAST) break;
-    const placeholder = String.fromCharCode(next++);
-    text += line.slice(copied, i) + placeholder;
-    parts.set(placeholder, line.slice(i, end));
-    copied = end;
-    i = end - 1;
+    const code = line.charCodeAt(i);
+    let found: ReturnType<typeof partAt> = null;
+    if (code === C_AT) found = mentionAt(line, i);
+    else if (isDigit(code) && !isDigit(line.charCodeAt(i - 1))) found = partAt(line, i);
+    if (!found) continue;
+    const written = line.slice(i, found.end);
+    const key = `${found.kind}\u0000${written}`;
+    let placeholder = placeholderOf.get(key);
+    if (placeholder === undefined) {
+      while (taken.has(String.fromCharCode(next))) next++;
+      if (next > PLACEHOLDER_LAST) return TOO_MANY_PARTS;
+      placeholder = String.fromCharCode(next++);
+      placeholderOf.set(key, placeholder);
+      parts.set(placeholder, { written, kind: found.kind, reading: found.reading });
+      if (found.kind === 'read') anyRead = true;
+    }
+    text += line.slice(copied, i) + found.reading + placeholder;
+    copied = found.end;
+    i = found.end - 1;
   }
   if (parts.size === 0) return null;
-  const written = (placeholder: string) => parts.get(placeholder) ?? placeholder;
+  const restore = anyRead
+    ? (rest: string) => restoreWithReadings(rest, parts)
+    : (rest: string) => rest.replace(PLACEHOLDERS, (p) => parts.get(p)?.written ?? p);
   return {
     text: text + line.slice(copied),
-    restore: (rest) => rest.replace(PLACEHOLDERS, written),
-    // A real time or date is left like a name; anything else set apart is a bet not read.
-    mayHoldBet: (rest) => mayHoldBet(rest) || (rest.match(PLACEHOLDERS) ?? []).some((p) => parts.has(p) && !isRealTimeOrDate(written(p))),
+    restore,
+    mayHoldBet: (rest) => mayHoldBet(rest) || (rest.match(PLACEHOLDERS) ?? []).some((p) => parts.get(p)?.kind === 'flagged'),
   };
+}
+
+/**
+ * A rest as written where spoken amounts were read: a spoken amount left unread shows as
+ * written, its digits with it; one whose bet was read leaves nothing.
+ */
+function restoreWithReadings(rest: string, parts: ReadonlyMap<string, Part>): string {
+  let out = '';
+  let copied = 0;
+  for (let i = 0; i < rest.length; i++) {
+    const part = isPlaceholderCode(rest.charCodeAt(i)) ? parts.get(rest[i]) : undefined;
+    if (!part) continue;
+    let before = rest.slice(copied, i);
+    if (part.kind === 'read') {
+      if (before.endsWith(part.reading)) before = before.slice(0, before.length - part.reading.length) + part.written;
+      out += before;
+    } else {
+      out += before + part.written;
+    }
+    copied = i + 1;
+  }
+  return out + rest.slice(copied);
 }

@@ -1,5 +1,5 @@
 // Character classes of the bet texts, as the pattern engine defines them.
-import { ZODIAC_SIGNS } from './zodiac';
+import { SIGN_CHARACTERS } from './zodiac';
 
 /** ASCII digit, what \d matches. */
 export function isDigit(code: number): boolean {
@@ -25,15 +25,17 @@ export function isHorizontalSpace(code: number): boolean {
   return isWhiteSpace(code) && !isLineBreak(code);
 }
 
-const SIGN_CODES = new Set(Array.from(ZODIAC_SIGNS, (c) => c.charCodeAt(0)));
+const SIGN_CODES = new Set(Array.from(SIGN_CHARACTERS, (c) => c.charCodeAt(0)));
 
+/** A sign character of either script (「龙」 or 「龍」). */
 export function isSignCode(code: number): boolean {
   return SIGN_CODES.has(code);
 }
 
-// Numerals no format reads as a number: full-width digits and Chinese numerals (「５０」, 「五十」,
-// 「伍拾」). A sign written with them is a bet no format reads.
-const OTHER_NUMERALS = '０１２３４５６７８９〇零一二三四五六七八九十百千万两壹贰叁肆伍陆柒捌玖拾佰仟萬亿億';
+// Numerals no format reads as a number: full-width digits and Chinese numerals of both scripts,
+// the financial forms among them (「５０」, 「五十」, 「伍拾」, 「兩百」), and 半. A sign written with
+// them is a bet no format reads.
+const OTHER_NUMERALS = '０１２３４５６７８９〇零一二三四五六七八九十百千万两半壹贰叁肆伍陆柒捌玖拾佰仟萬亿億兩貳參陸';
 // A table rather than a set: the sign-text scanners ask at every character of a line.
 const OTHER_NUMERAL_TABLE = new Uint8Array(0x10000);
 for (const c of OTHER_NUMERALS) OTHER_NUMERAL_TABLE[c.charCodeAt(0)] = 1;
@@ -54,17 +56,19 @@ export function isPlaceholderCode(code: number): boolean {
   return code >= PLACEHOLDER_FIRST && code <= PLACEHOLDER_LAST;
 }
 
-// Text holding a digit or a sign may be a bet the formats did not read.
-const MAY_HOLD_BET = new RegExp(`[0-9０-９${ZODIAC_SIGNS}]`);
+/** A CJK ideograph of the basic block, as words of a chat are written. */
+export function isIdeograph(code: number): boolean {
+  return code >= 0x4e00 && code <= 0x9fff;
+}
 
-export function mayHoldBet(text: string): boolean {
-  return MAY_HOLD_BET.test(text);
+export function isAsciiLetter(code: number): boolean {
+  return (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
 }
 
 /** Pattern-source forms of the classes above, for use inside [...] . */
 export const HORIZONTAL_SPACE_CLASS = '\\t\\v\\f \\u00a0\\u1680\\u2000-\\u200a\\u202f\\u205f\\u3000\\ufeff';
 export const LINE_BREAK_CLASS = '\\n\\r\\u2028\\u2029';
-export const SIGN_CLASS = `[${ZODIAC_SIGNS}]`;
+export const SIGN_CLASS = `[${SIGN_CHARACTERS}]`;
 export const OTHER_NUMERAL_CLASS = OTHER_NUMERALS;
 export const FULL_WIDTH_DIGIT_CLASS = '０-９';
 export const PLACEHOLDER_CLASS = '\\ue000-\\uf8ff';

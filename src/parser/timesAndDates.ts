@@ -1,9 +1,19 @@
-// The times and dates that pasted chat messages carry (「12:30」, 「2026-12-16」): no number of a
-// bet may begin inside one.
-import { isDigit } from './textClasses';
+// The times and dates that pasted chat messages carry (「12:30」, 「12：30」, 「12点30」,
+// 「2026-12-16」, 「12-16」): no number of a bet may begin inside one.
+import { isDigit, isHorizontalSpace } from './textClasses';
 
 const C_COLON = 58;
+const C_FULL_WIDTH_COLON = 0xff1a;
+const C_EACH = '各'.charCodeAt(0);
+const C_HALF = '半'.charCodeAt(0);
+const C_MINUTE = '分'.charCodeAt(0);
+const CLOCK_WORDS = new Set(Array.from('点點时時', (c) => c.charCodeAt(0)));
 const DATE_JOINERS = new Set(Array.from('-/.', (c) => c.charCodeAt(0)));
+const SHORT_DATE_JOINERS = new Set(Array.from('-.', (c) => c.charCodeAt(0)));
+
+function isColon(code: number): boolean {
+  return code === C_COLON || code === C_FULL_WIDTH_COLON;
+}
 
 function digitsEnd(text: string, i: number): number {
   while (isDigit(text.charCodeAt(i))) i++;
@@ -16,9 +26,9 @@ function oneOrTwoDigitsEnd(text: string, i: number): number {
   return end - i === 1 || end - i === 2 ? end : -1;
 }
 
-/** A colon and exactly two digits at i (minutes, seconds). */
+/** A colon of either width and exactly two digits at i (minutes, seconds). */
 function sixtiethsAt(text: string, i: number): boolean {
-  return text.charCodeAt(i) === C_COLON && digitsEnd(text, i + 1) - i === 3;
+  return isColon(text.charCodeAt(i)) && digitsEnd(text, i + 1) - i === 3;
 }
 
 /** `H:MM` or `HH:MM`, then `:SS` if it follows, from `start`: its end, or -1. */
@@ -38,18 +48,60 @@ function dateEnd(text: string, start: number): number {
   return oneOrTwoDigitsEnd(text, month + 1);
 }
 
+/** Hours and 点 or 时, then minutes (and 分) or 半 if they follow (「12点30」, 「3点半」, 「9时5分」), from `start`. */
+function clockWordEnd(text: string, start: number): number {
+  const hours = oneOrTwoDigitsEnd(text, start);
+  if (hours < 0 || !CLOCK_WORDS.has(text.charCodeAt(hours))) return -1;
+  const after = hours + 1;
+  if (text.charCodeAt(after) === C_HALF) return after + 1;
+  if (!isDigit(text.charCodeAt(after))) return after;
+  const minutes = oneOrTwoDigitsEnd(text, after);
+  if (minutes < 0) return -1;
+  return text.charCodeAt(minutes) === C_MINUTE ? minutes + 1 : minutes;
+}
+
+/**
+ * A month and day joined by - or . (「12-16」, 「05.01」), then white space, from `start`: its end
+ * before the white space, or -1. Written so, a list of an each bet is no date: one reaches 各
+ * directly or over white space (「01.02各100」, 「01.02 各100」).
+ */
+function shortDateEnd(text: string, start: number): number {
+  const month = oneOrTwoDigitsEnd(text, start);
+  if (month < 0 || !SHORT_DATE_JOINERS.has(text.charCodeAt(month))) return -1;
+  const day = oneOrTwoDigitsEnd(text, month + 1);
+  if (day < 0 || !isHorizontalSpace(text.charCodeAt(day))) return -1;
+  let next = day;
+  while (isHorizontalSpace(text.charCodeAt(next))) next++;
+  return next < text.length && text.charCodeAt(next) !== C_EACH ? day : -1;
+}
+
 /** Where the time or date written from the digit run at `start` ends, or -1. */
 export function timeOrDateEnd(text: string, start: number): number {
   const time = timeEnd(text, start);
-  return time >= 0 ? time : dateEnd(text, start);
+  if (time >= 0) return time;
+  const date = dateEnd(text, start);
+  if (date >= 0) return date;
+  const clock = clockWordEnd(text, start);
+  return clock >= 0 ? clock : shortDateEnd(text, start);
+}
+
+/** Whether a time or date is written with 点 or 时 (「12点30」), which also spells a spoken decimal (「1点5」 is 1.5). */
+export function isClockWordTime(written: string): boolean {
+  return /[点點时時]/.test(written);
+}
+
+/** Whether a date is written as month and day alone (「12-16」), as a list of numbers can be too. */
+export function isShortDate(written: string): boolean {
+  return /^\d{1,2}[-.]\d{1,2}$/.test(written);
 }
 
 /** Whether a time or date as `timeOrDateEnd` finds it is a real one, not only written like one (「25:30」). */
 export function isRealTimeOrDate(written: string): boolean {
-  if (written.includes(':')) {
-    const [hours, minutes, seconds = 0] = written.split(':').map(Number);
+  if (/[:：点點时時]/.test(written)) {
+    const [hours, minutes = 0, seconds = 0] = written.split(/[:：点點时時]/).map((part) => (part === '' || part === '半' ? 0 : parseInt(part, 10)));
     return hours <= 23 && minutes <= 59 && seconds <= 59;
   }
-  const [, month, day] = written.split(/[-/.]/).map(Number);
+  const parts = written.split(/[-/.]/).map(Number);
+  const [month, day] = parts.length === 2 ? parts : parts.slice(1);
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }

@@ -4,6 +4,31 @@ import type { AmountTotal, ParsedBet, ZodiacInfo } from '../types';
 /** The twelve sign characters in board order. */
 export const ZODIAC_SIGNS = '鼠牛虎兔龙蛇马羊猴鸡狗猪';
 
+// Customers of a Hong Kong lottery write the signs in traditional characters: 鼠 牛 虎 兔 蛇 羊
+// 猴 狗 are the same in both scripts, 龍 馬 雞 豬 (and the variant 鷄) are the others. Every format
+// that reads a sign reads these as the same sign; the table itself keeps the simplified ones.
+const TRADITIONAL: Readonly<Record<string, string>> = { 龍: '龙', 馬: '马', 雞: '鸡', 鷄: '鸡', 豬: '猪' };
+
+/** Every character that names a sign, in either script. */
+export const SIGN_CHARACTERS = ZODIAC_SIGNS + Object.keys(TRADITIONAL).join('');
+
+/** The table's sign for a sign character of either script (「龍」 is 龙), else null. */
+export function signOf(character: string): string | null {
+  if (character.length !== 1) return null;
+  if (ZODIAC_SIGNS.includes(character)) return character;
+  return TRADITIONAL[character] ?? null;
+}
+
+/** The signs named in a text, as the table writes them, in order. */
+export function signsIn(text: string): string[] {
+  const signs: string[] = [];
+  for (const character of text) {
+    const sign = signOf(character);
+    if (sign !== null) signs.push(sign);
+  }
+  return signs;
+}
+
 const EMOJI: Record<string, string> = {
   鼠: '🐭', 牛: '🐮', 虎: '🐯', 兔: '🐰', 龙: '🐲', 蛇: '🐍',
   马: '🐴', 羊: '🐑', 猴: '🐵', 鸡: '🐔', 狗: '🐶', 猪: '🐷',

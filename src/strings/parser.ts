@@ -73,6 +73,8 @@ export const parserText = {
   numberOutOfValidRange: (n: number) => `号码超出有效范围(1-49): ${n}`,
   unprocessedInput: (text: string) => `存在未处理的输入: ${q(text)}`,
   cancelledLine: (word: string, line: string) => `含有${q(word)}的行未计入投注，请人工核对: ${q(line)}`,
+  quotedLine: (line: string) => `引用他人消息的行未计入投注，请人工核对: ${q(line)}`,
+  tooManyParts: (line: string) => `含有过多时间、日期或金额写法的行未计入投注，请人工核对: ${q(line)}`,
   noBetsFound: '未能解析出任何有效的投注数据',
   depthReached: (limit: number) => `达到最大解析深度 ${limit}，可能存在无限循环`,
   parserInternal: (cause: string) => `解析器内部错误: ${cause}`,

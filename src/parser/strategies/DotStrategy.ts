@@ -6,7 +6,7 @@ import { BaseStrategy } from './BaseStrategy';
 import { isValidNumber } from './betMaking';
 import { readSingleNumbers } from './singleNumber';
 import { HORIZONTAL_SPACE_CLASS as H } from '../textClasses';
-import { ZODIAC_SIGNS } from '../zodiac';
+import { SIGN_CHARACTERS } from '../zodiac';
 
 // The number never begins inside an amount: not right after a decimal point, nor after 各,
 // 数, 号, "/" (white space between) or a sign, which an amount follows, nor after digits that
@@ -15,7 +15,7 @@ import { ZODIAC_SIGNS } from '../zodiac';
 // and leaves 「1」). The look-ahead comes first so that the look-behind only walks back from
 // the few places a bet can start.
 const DOT_PATTERN_SOURCE =
-  `(?=\\d{1,2}\\.\\d)(?<![.各数号/${ZODIAC_SIGNS}]\\d*|[各数号/][${H}]+\\d*)(\\d{1,2})\\.(\\d+(?:\\.\\d+)?)米`;
+  `(?=\\d{1,2}\\.\\d)(?<![.各数号/${SIGN_CHARACTERS}]\\d*|[各数号/][${H}]+\\d*)(\\d{1,2})\\.(\\d+(?:\\.\\d+)?)米`;
 
 /** 「10.1500米」: one or two digits, ".", the amount and 米 directly after it. */
 export class DotStrategy extends BaseStrategy {

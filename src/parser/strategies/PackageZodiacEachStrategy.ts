@@ -3,7 +3,7 @@ import { findPackageEachMatches, PACKAGE_EACH_PATTERN_SOURCE, type TextMatch } f
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
-import { isValidZodiac, signNumbers } from '../zodiac';
+import { signNumbers, signsIn } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { cutSpans, makeBet, amountProblem } from './betMaking';
 
@@ -32,7 +32,7 @@ export class PackageZodiacEachStrategy extends BaseStrategy {
           errors.push(problem);
           continue;
         }
-        for (const sign of Array.from(match.groups[1]!).filter(isValidZodiac)) {
+        for (const sign of signsIn(match.groups[1]!)) {
           for (const n of signNumbers(sign)) bets.push(makeBet(this.name, n, amount, context, sign));
         }
         consumed.push(match);

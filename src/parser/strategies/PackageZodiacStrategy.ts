@@ -5,11 +5,13 @@ import { WHOLE_AMOUNT } from '../amounts';
 import { RegexUtils } from '../RegexUtils';
 import { isLineBreak, isWhiteSpace } from '../textClasses';
 import type { StrategyResult } from '../types';
-import { signNumbers, ZODIAC_SIGNS } from '../zodiac';
+import { signNumbers, signOf } from '../zodiac';
+import { SIGN_CLASS } from '../textClasses';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { makeBet, shareExact, amountProblem } from './betMaking';
 
-const SIGN = `[${ZODIAC_SIGNS}]`;
+// A sign of either script (「包馬200」 is 包马200).
+const SIGN = SIGN_CLASS;
 const AMOUNT = WHOLE_AMOUNT;
 const FORM_A = `包(${SIGN}+)${AMOUNT}(?:元|米)?`;
 const FORM_B = `包(${SIGN}+)各${AMOUNT}(?:元|米)?`;
@@ -22,7 +24,7 @@ const APPLY_B = `包(${SIGN}+)各${AMOUNT}${NOTE_TAIL}`;
 const APPLY_PATTERNS = [new RegExp(APPLY_A, 'g'), new RegExp(APPLY_B, 'g')];
 const SIGN_CHARACTERS = new RegExp(SIGN);
 
-const isSign = (c: string | undefined): boolean => c !== undefined && c.length === 1 && ZODIAC_SIGNS.includes(c);
+const isSign = (c: string | undefined): boolean => c !== undefined && signOf(c) !== null;
 
 /**
  * Where a match could newly begin after a cut at `at`: the 包 of a 包 + signs (or, for the
@@ -129,7 +131,8 @@ export class PackageZodiacStrategy extends BaseStrategy {
         errors.push(problem);
         throw new StopParse();
       }
-      for (const sign of Array.from(match[1])) {
+      for (const written of Array.from(match[1])) {
+        const sign = signOf(written)!;
         const numbers = signNumbers(sign);
         const share = shareExact(amount, numbers.length);
         for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign, Date.now()));

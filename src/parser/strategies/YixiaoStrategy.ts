@@ -3,7 +3,7 @@ import { findYixiaoMatches, YIXIAO_PATTERN_SOURCE, type TextMatch } from '../mat
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
-import { isValidZodiac, signNumbers } from '../zodiac';
+import { signNumbers, signsIn } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { cutSpans, makeBet, shareHalfUp, amountProblem } from './betMaking';
 
@@ -33,7 +33,7 @@ export class YixiaoStrategy extends BaseStrategy {
           errors.push(problem);
           continue;
         }
-        const signs = Array.from(prefix.replace(/[、，,\s]+/g, '')).filter(isValidZodiac);
+        const signs = signsIn(prefix);
         if (signs.length === 0) {
           errors.push({ field: 'zodiac', message: t.noValidZodiac(prefix) });
           continue;

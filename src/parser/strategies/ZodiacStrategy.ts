@@ -3,11 +3,10 @@ import { findZodiacMatches, ZODIAC_PATTERN_SOURCE, type TextMatch } from '../mat
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
-import { ZODIAC_SIGNS } from '../zodiac';
+import { signOf } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { cutSpans, makeBet, shareExact, amountProblem } from './betMaking';
 
-const isSign = (text: string): boolean => text.length === 1 && ZODIAC_SIGNS.includes(text);
 
 /** 「生肖龙各50」, 「龙100」, 「龙、马各50」: the amount per sign, divided over its numbers. */
 export class ZodiacStrategy extends BaseStrategy {
@@ -32,11 +31,12 @@ export class ZodiacStrategy extends BaseStrategy {
 
   private signsOf(match: TextMatch): { signs: string[]; amountText: string } {
     const g = match.groups;
-    if (g[1] !== undefined) return { signs: [g[1]], amountText: g[2]! };
-    if (g[3] !== undefined) return { signs: [g[3]], amountText: g[4]! };
+    if (g[1] !== undefined) return { signs: [signOf(g[1])!], amountText: g[2]! };
+    if (g[3] !== undefined) return { signs: [signOf(g[3])!], amountText: g[4]! };
     const written = g[5]!;
     const pieces = written.split(/[、，,\s]+/).filter((piece) => piece.trim() !== '');
-    const signs = pieces.length > 1 ? pieces.filter(isSign) : Array.from(written).filter(isSign);
+    // Signs of either script, as the table writes them (「龍」 is 龙).
+    const signs = (pieces.length > 1 ? pieces : Array.from(written)).map(signOf).filter((sign) => sign !== null);
     return { signs, amountText: g[6]! };
   }
 

@@ -3,7 +3,7 @@ import type { ParsedBet, ValidationError } from '../../types';
 import { parserText as t } from '../../strings/parser';
 import { generateBetId } from '../ids';
 import type { ParseContext } from '../ParseContext';
-import { isLineBreak } from '../textClasses';
+import { isLineBreak, isWhiteSpace } from '../textClasses';
 import { MAX_AMOUNT } from '../validators';
 import { getZodiacByNumber } from '../zodiac';
 
@@ -87,9 +87,24 @@ function separatorFor(text: string, span: Span): string {
   return isLineBreak(text.charCodeAt(span.index - 1)) || isLineBreak(text.charCodeAt(span.end)) ? '' : '\n';
 }
 
-const CUT_BREAKS = /\s*[\n\r\u2028\u2029]\s*/g;
-
-/** What is left of a line as the user wrote it: a space where bets were cut out. */
+/**
+ * What is left of a line as the user wrote it: a space where bets were cut out, that is for
+ * each run of white space that holds a line break. One walk over the rest, however long its
+ * runs of white space (a pattern that retries at each of their characters would take the square).
+ */
 export function shownRest(rest: string): string {
-  return rest.replace(CUT_BREAKS, ' ');
+  let out = '';
+  let copied = 0;
+  for (let i = 0; i < rest.length; i++) {
+    if (!isWhiteSpace(rest.charCodeAt(i))) continue;
+    let end = i;
+    let holdsBreak = false;
+    for (; end < rest.length && isWhiteSpace(rest.charCodeAt(end)); end++) if (isLineBreak(rest.charCodeAt(end))) holdsBreak = true;
+    if (holdsBreak) {
+      out += `${rest.slice(copied, i)} `;
+      copied = end;
+    }
+    i = end - 1;
+  }
+  return copied === 0 ? rest : out + rest.slice(copied);
 }
