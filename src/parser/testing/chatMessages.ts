@@ -434,7 +434,9 @@ const QUIET_NAMES = ['老陈', '小李', '阿明', '刘姐', '陈生', '黄太',
 // Names with a numeral: left over, they may be flagged, as any numeral left over is. A sender's
 // name holding a sign (「龙哥：」) is left out: the sign formats read it as that sign.
 const LOUD_NAMES = ['张三', '李四', '王五', '老三', '二姐'];
-const QUIET_GREETINGS = ['老板好', '在吗', '你好', '各位老板好', '早上好', '晚上好', '收到', '麻烦了', '老板'];
+const QUIET_GREETINGS = ['老板好', '在吗', '你好', '早上好', '晚上好', '收到', '麻烦了', '老板'];
+// A greeting with 各 keeps the slash format from reading its line (「各位老板好，43/200」): flagged.
+const LOUD_GREETINGS = ['各位老板好', '各位好'];
 const QUIET_THANKS = ['谢谢', '谢谢老板', '辛苦了', '麻烦了', '请查收', '好的', '感谢'];
 const LOUD_THANKS = ['一共这些', '三点前到', '两个都要', '十点前'];
 
@@ -448,7 +450,9 @@ function header(r: Random): Decoration {
 }
 
 function greeting(r: Random): Decoration {
-  return deco(`${r.pick(QUIET_GREETINGS)}${r.pick(['，', ' ', '！', '~'])}`, 'exact', 'greeting');
+  const loud = r.next() < 0.2;
+  const words = loud ? r.pick(LOUD_GREETINGS) : r.pick(QUIET_GREETINGS);
+  return deco(`${words}${r.pick(['，', ' ', '！', '~'])}`, loud ? 'either' : 'exact', loud ? 'loudGreeting' : 'greeting');
 }
 
 function thanks(r: Random): Decoration {
