@@ -228,24 +228,38 @@ const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? t
 /** A real time written with an ASCII colon (「12:30」), which reads like a name. */
 const plainTime = (r: Random) => `${hours(r)}:${two(r.int(0, 59))}${r.next() < 0.2 ? `:${two(r.int(0, 59))}` : ''}`;
 
-// Parts of a line set apart before the formats read it, one placeholder each: real times and
-// amounts written with a notation.
-const SET_APART = [plainTime, (r: Random) => `${r.int(1, 9)}千`, (r: Random) => `${r.int(1, 9)}毛`, (r: Random) => `${r.int(1, 99)},${r.int(100, 999)}`];
+/**
+ * Parts of a line set apart before the formats read it, one placeholder each, and what they
+ * stake: real times, and bets whose amount is written with a notation (「12/5千」), which no
+ * format reads. A notation outside an amount's place (「1,000」 at the start) would be a list.
+ */
+const SET_APART: ReadonlyArray<(r: Random) => { text: string; stakes: string[] }> = [
+  (r) => ({ text: plainTime(r), stakes: [] }),
+  (r) => { const [n, k] = [r.int(1, 49), r.int(1, 9)]; return { text: `${two(n)}/${k}千`, stakes: [`${n}×${k * 1000}`] }; },
+  (r) => { const [n, k] = [r.int(1, 49), r.int(1, 9)]; return { text: `${n}/${k}毛`, stakes: [`${n}×${k / 10}`] }; },
+];
 
 /** More times or notations than there are placeholders, then a bet: booked whole, or nothing and flagged. */
 function manyTimes(r: Random): Piece {
   const part = r.pick(SET_APART);
   const gap = r.pick([' ', '  ', '，']);
   let text = '';
-  for (let n = r.int(6401, 6480); n > 0; n--) text += `${part(r)}${gap}`;
+  const stakes: string[] = [];
+  for (let n = r.int(6401, 6480); n > 0; n--) {
+    const made = part(r);
+    text += `${made.text}${gap}`;
+    stakes.push(...made.stakes);
+  }
+  // Bets with a notation are never read: the line is flagged.
+  const mode: Mode = stakes.length > 0 ? 'flagged' : 'either';
   if (r.next() < 0.5) {
     const bet = plainPiece(r);
-    return piece(text + bet.text, bet.stakes, 'either', 'manyTimes');
+    return piece(text + bet.text, [...stakes, ...bet.stakes], mode, stakes.length > 0 ? 'manyNotations' : 'manyTimes');
   }
   // A notation no format reads (「01.02各2 千」): booked it is an altered bet.
   const amount = r.pick(NOTATIONS)(r, r.pick([1, 2, 5, 10, 20, 50]));
   const bet = shell(r, 'each', amount.value);
-  return piece(text + write(bet, amount.text, ''), bet.stakes, 'flagged', 'manyTimesNotation');
+  return piece(text + write(bet, amount.text, ''), [...stakes, ...bet.stakes], 'flagged', stakes.length > 0 ? 'manyNotations' : 'manyTimesNotation');
 }
 
 /** 「1，000」, 「1 000」, 「1．5」, 「1蚊5」: read whole, or nothing booked from them. */
