@@ -118,8 +118,8 @@ function gluedAfterUnit(r: Random): Piece {
 
 const DIGIT_END_FORMATS = ['each', 'spacedEach', 'slash', 'hongkong', 'macau', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach'];
 // Words after a space that begin with a magnitude character and are no amount.
-export const LETTER_FILLERS = ['k歌', 'K歌', 'wx已转', 'WX已转', 'w友', 'k线', 'wx转你了'];
-export const NUMERAL_FILLERS = ['千万别漏了', '千万记得', '万一中了', '十分感谢', '百分百', '万事如意', '十分钟后到'];
+const LETTER_FILLERS = ['k歌', 'K歌', 'wx已转', 'WX已转', 'w友', 'k线', 'wx转你了'];
+const NUMERAL_FILLERS = ['千万别漏了', '千万记得', '万一中了', '十分感谢', '百分百', '万事如意', '十分钟后到'];
 
 /** 「01.02各100 千万别漏了」, 「43/200 k歌」: the word is not the amount's magnitude. */
 function fillerAfterSpace(r: Random): Piece {
@@ -132,7 +132,7 @@ function fillerAfterSpace(r: Random): Piece {
   return piece(text, bet.stakes, letters ? 'exact' : 'booked', letters ? 'fillerAfterSpace' : 'numeralFillerAfterSpace');
 }
 
-export const LOOKALIKES = ['改天', '改日', '不错', '改天再说', '改日再约', '还不错'];
+const LOOKALIKES = ['改天', '改日', '不错', '改天再说', '改日再约', '还不错'];
 
 /** Words that only contain a cancel or correction word by accident: read normally. */
 function lookalike(r: Random): Piece {
@@ -147,14 +147,14 @@ function lookalike(r: Random): Piece {
 }
 
 // Words that take back a bet, anywhere in a line, in both scripts and spaced apart.
-export const CANCEL_ANYWHERE = [
+const CANCEL_ANYWHERE = [
   '取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正',
   '撤銷', '撤單', '作廢', '刪除', '刪掉', '退單',
   '不要了', '不要', '不算', '退', '错了', '打错', '打错了',
   '取 消', '撤 销', '作 废', '删 除', '退 单', '撤 銷', '作 廢', '不 要',
 ];
 // Words that change a bet into another: between two bets.
-export const CORRECT_BETWEEN = ['改', '换', '换成', '应该是', '改为', '改成', '改為', '更正为'];
+const CORRECT_BETWEEN = ['改', '换', '换成', '应该是', '改为', '改成', '改為', '更正为'];
 
 const KNOWN_WORDS = new Set(['取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正', '改为', '改成', '改', '更正为']);
 
@@ -178,7 +178,7 @@ function cancelled(r: Random): Piece {
   return piece(text, [], 'flagged', cancelKind(word));
 }
 
-export const TRADITIONAL: Readonly<Record<string, string>> = { 龙: '龍', 马: '馬', 鸡: '雞', 猪: '豬' };
+const TRADITIONAL: Readonly<Record<string, string>> = { 龙: '龍', 马: '馬', 鸡: '雞', 猪: '豬' };
 const SIGN_FORMATS = ['zodiac', 'zodiacEach', 'packageZodiac', 'packageEach', 'yixiao'];
 
 /** 鼠 牛 虎 兔 龍 蛇 馬 羊 猴 雞 狗 豬: the same signs (the other eight are written alike in both scripts). */
@@ -188,13 +188,13 @@ function traditionalSigns(r: Random): Piece {
     if (!/[龙马鸡猪]/.test(bet.text)) continue;
     let text = bet.text.replace(/[龙马鸡猪]/g, (sign) => (r.next() < 0.6 ? TRADITIONAL[sign] : sign));
     if (!/[龍馬雞豬]/.test(text)) text = text.replace(/[龙马鸡猪]/, (sign) => TRADITIONAL[sign]);
-    return piece(text, bet.stakes, 'either', 'traditionalSign');
+    return piece(text, bet.stakes, 'either', 'traditionalSigns');
   }
 }
 
-export const PLAIN_NAMES = ['阿明', '小李', 'Tom', '老板娘', '阿芳', '陈生', '小美', '刘姐'];
-export const SIGN_NAMES = ['阿狗', '小龙', '马哥', '龍哥', '猪猪', '虎妞', '牛牛', '阿雞'];
-export const DIGIT_NAMES = ['小王12', 'user88', '阿明2', '小陈01', 'Amy99', '小李1'];
+const PLAIN_NAMES = ['阿明', '小李', 'Tom', '老板娘', '阿芳', '陈生', '小美', '刘姐'];
+const SIGN_NAMES = ['阿狗', '小龙', '马哥', '龍哥', '猪猪', '虎妞', '牛牛', '阿雞'];
+const DIGIT_NAMES = ['小王12', 'user88', '阿明2', '小陈01', 'Amy99', '小李1'];
 
 /** 「@阿狗 鸡羊马100一肖」, 「@小王12 36各1000块」: a mention is never read for bets. */
 function mention(r: Random): Piece {
@@ -208,7 +208,7 @@ function mention(r: Random): Piece {
   return piece(text, bet.stakes, 'either', 'mention');
 }
 
-export const QUOTED_NAMES = ['张三', '李四', '老陈', '阿明', '小龙', 'Tom', '王五'];
+const QUOTED_NAMES = ['张三', '李四', '老陈', '阿明', '小龙', 'Tom', '王五'];
 const QUOTE_MARKS = [['「', '」'], ['"', '"'], ['“', '”'], ['『', '』']] as const;
 
 /** A line quoting an earlier message books nothing and is flagged: 「张三：…」, "…", 回复/引用 X：… */
@@ -216,11 +216,11 @@ function quoted(r: Random): Piece {
   const said = Array.from({ length: r.int(1, 2) }, () => plainPiece(r).text).join(r.pick([' ', '，']));
   const name = r.pick(QUOTED_NAMES);
   if (r.next() < 0.4) {
-    return piece(`${r.pick(['回复', '引用'])}${r.pick([' ', ''])}${name}：${said}`, [], 'flagged', 'quote', true);
+    return piece(`${r.pick(['回复', '引用'])}${r.pick([' ', ''])}${name}：${said}`, [], 'flagged', 'quoted', true);
   }
   const [open, close] = r.pick(QUOTE_MARKS);
   const own = r.next() < 0.6 ? `${r.pick([' ', '', '，'])}${plainPiece(r).text}` : '';
-  return piece(`${open}${name}：${said}${close}${own}`, [], 'flagged', 'quote');
+  return piece(`${open}${name}：${said}${close}${own}`, [], 'flagged', 'quoted');
 }
 
 const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? two(h) : String(h); };
@@ -279,7 +279,7 @@ function fullWidthAmount(r: Random): Piece {
 }
 
 /** Times and dates in the shapes chat carries beside 「12:30」 and 「2026-12-16」: they start no bet. */
-export function timeText(r: Random): string {
+function timeText(r: Random): string {
   const h = hours(r);
   const mm = two(r.int(0, 59));
   const month = r.int(1, 12);
@@ -300,7 +300,7 @@ function times(r: Random): Piece {
   const bet = plainPiece(r, TIME_FOLLOWERS);
   const gap = r.pick([' ', ' ', '  ', '\u3000']);
   const text = r.next() < 0.8 ? `${time}${gap}${bet.text}` : `${bet.text}${gap}${time}`;
-  return piece(text, bet.stakes, 'either', 'timeOrDate');
+  return piece(text, bet.stakes, 'either', 'times');
 }
 
 const FINANCIAL_AMOUNTS: Amount[] = [
@@ -328,7 +328,7 @@ const MOSQUITO_FORMATS = ['each', 'slash', 'hongkong', 'macau', 'zodiac', 'zodia
 function mosquitoUnit(r: Random): Piece {
   const amount = plainAmount(r);
   const bet = shell(r, r.pick(MOSQUITO_FORMATS), amount.value);
-  return piece(write(bet, amount.text, '蚊'), bet.stakes, 'either', 'unit蚊');
+  return piece(write(bet, amount.text, '蚊'), bet.stakes, 'either', 'mosquitoUnit');
 }
 
 /** Every chat shape, each making one piece of a line. */
@@ -354,7 +354,7 @@ export const LONG_SHAPES = new Set(['manyTimes']);
 // ---------------------------------------------------------------------------------------------
 // Putting pieces into a line.
 
-export const SEPARATORS = [' ', '，', ',', '  ', '；', '\u3000'];
+const SEPARATORS = [' ', '，', ',', '  ', '；', '\u3000'];
 const UNIT_END = /[米元块]$/;
 /** Text that begins a bet or a part of a line no amount before it can take in. */
 const WORD_START = /^[鼠牛虎兔龙蛇马羊猴鸡狗猪龍馬雞豬包生@「“"『取撤作删刪退更不错打改换应]/;
@@ -365,7 +365,7 @@ const WORD_START = /^[鼠牛虎兔龙蛇马羊猴鸡狗猪龍馬雞豬包生@「
  * a sign, 包, 生肖, a mention, a quote or a word (「01.02各100馬10」). Digits after digits, or a
  * numeral after an amount (「200十分」), would be one amount.
  */
-export function canGlue(left: string, right: string): boolean {
+function canGlue(left: string, right: string): boolean {
   if (UNIT_END.test(left) && NEW_NUMBER_AFTER_UNIT.test(right)) return true;
   if (!WORD_START.test(right)) return false;
   return !/@\S*$/.test(left);
@@ -378,7 +378,7 @@ function separatorBetween(r: Random, left: string, right: string): string {
 }
 
 /** The pieces as one line: glued where `glue` says and they can be, else with a separator. */
-export function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boolean): ChatLine {
+function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boolean): ChatLine {
   let text = '';
   let mode: Mode = 'exact';
   const stakes: string[] = [];
