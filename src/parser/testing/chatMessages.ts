@@ -118,7 +118,7 @@ function gluedAfterUnit(r: Random): Piece {
 
 const DIGIT_END_FORMATS = ['each', 'spacedEach', 'slash', 'hongkong', 'macau', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach'];
 // Words after a space that begin with a magnitude character and are no amount.
-const LETTER_FILLERS = ['k歌', 'K歌', 'wx已转', 'WX已转', 'w友', 'k线', 'wx转你了'];
+const LETTER_FILLERS = ['k歌', 'K歌', 'wx已转', 'WX已转', 'wifi断了', 'k线', 'wx转你了', 'KTV见'];
 const NUMERAL_FILLERS = ['千万别漏了', '千万记得', '万一中了', '十分感谢', '百分百', '万事如意', '十分钟后到'];
 
 /** 「01.02各100 千万别漏了」, 「43/200 k歌」: the word is not the amount's magnitude. */
