@@ -1,8 +1,10 @@
 // Where an amount stands in a bet text, and what may follow one: the two rules every format
 // shares so that an amount is never read as a number and never read without its notation.
 import { fillerWordEnd } from './leftOver';
+import { timeOrDateEnd } from './timesAndDates';
 import {
-  isAsciiLetter, isDigit, isHorizontalSpace, isOtherNumeralCode, isSignCode, HORIZONTAL_SPACE_CLASS as H, SIGN_CLASS,
+  isAsciiLetter, isDigit, isHorizontalSpace, isIdeograph, isOtherNumeralCode, isSignCode, HORIZONTAL_SPACE_CLASS as H,
+  SIGN_CLASS,
 } from './textClasses';
 
 /** Characters that multiply the amount they follow (「1千」 is a thousand, 「5十」 fifty). */
@@ -104,6 +106,10 @@ const UNIT_CODES = new Set(Array.from('米元块蚊', (c) => c.charCodeAt(0)));
 const FRACTION_UNIT_CODES = new Set(Array.from('毛角分', (c) => c.charCodeAt(0)));
 // What stands between the number of a bet and the rest of it: a list goes on, or an amount follows.
 const BET_JOINERS = new Set(Array.from('./、,，-各', (c) => c.charCodeAt(0)));
+// What makes digits a number of a bet rather than a thousands group (「1,2各10 123/50」).
+const NUMBER_JOINERS = new Set(Array.from('./、-各', (c) => c.charCodeAt(0)));
+// The characters after an amount that begin a bet or end the amount: a word of a format or a unit.
+const BET_WORD_CODES = new Set(Array.from('米元块蚊毛角各包生一', (c) => c.charCodeAt(0)));
 
 export function isUnitCode(code: number): boolean {
   return UNIT_CODES.has(code);
@@ -112,16 +118,16 @@ export function isUnitCode(code: number): boolean {
 /**
  * Whether the digits at i, right after a unit, plainly continue the amount before it (「1块5」,
  * 「1元5角」, 「1块50」) rather than begin the next bet (「01.02各100米03.04各50」, 「虎5米28/100」,
- * 「包牛5块08/500块」). After 米 digits begin the next bet unless 毛, 角 or 分 follows them; after a
- * money unit they continue the amount unless two of them go on into a list or an amount, as the
- * number of a bet does.
+ * 「包牛5块08/500块」, 「20块12：24」). After 米 digits begin the next bet unless 毛, 角 or 分 follows
+ * them; after a money unit they continue the amount unless they begin a time or date, or two of
+ * them go on into a list or an amount, as the number of a bet does.
  */
 function continuesAmount(text: string, unit: number, i: number): boolean {
   let end = i;
   while (isDigit(text.charCodeAt(end))) end++;
   const next = text.charCodeAt(end);
   if (FRACTION_UNIT_CODES.has(next)) return true;
-  if (text.charCodeAt(unit) === C_METER) return false;
+  if (text.charCodeAt(unit) === C_METER || timeOrDateEnd(text, i) >= 0) return false;
   if (end - i !== 2) return true;
   if (BET_JOINERS.has(next)) return false;
   let after = end;
@@ -171,9 +177,14 @@ function threeDigitGroupAt(text: string, i: number): boolean {
  * a unit, a separator, a digit, a bet or the end of the line follows it.
  */
 function spacedMarkBelongs(text: string, i: number): boolean {
-  if (!isNotationCode(text.charCodeAt(i))) return false;
+  const code = text.charCodeAt(i);
+  if (!isNotationCode(code)) return false;
   if (fillerWordEnd(text, i) > i) return false;
-  return !(isAsciiLetter(text.charCodeAt(i)) && isAsciiLetter(text.charCodeAt(i + 1)));
+  if (!isAsciiLetter(code)) return true;
+  // A letter mark (k, w) followed by a letter or the character of a word is a word (「k线」, 「w友」).
+  const next = text.charCodeAt(i + 1);
+  if (isAsciiLetter(next)) return false;
+  return !(isIdeograph(next) && !isSignCode(next) && !BET_WORD_CODES.has(next));
 }
 
 /** The digits of a whole amount of one to three of them end at `end` (「1」 of 「1 000」). */
@@ -195,7 +206,7 @@ function pieceAfter(text: string, at: number): number {
   if (spaced === at) return -1;
   if (spacedMarkBelongs(text, spaced)) return spaced + 1;
   // A group that goes on into a list or an amount is the number of the next bet (「1,2各10 123/50」).
-  return spaced === at + 1 && groupLeadEndsAt(text, at) && threeDigitGroupAt(text, spaced) && !BET_JOINERS.has(text.charCodeAt(spaced + 3))
+  return spaced === at + 1 && groupLeadEndsAt(text, at) && threeDigitGroupAt(text, spaced) && !NUMBER_JOINERS.has(text.charCodeAt(spaced + 3))
     ? spaced : -1;
 }
 

@@ -4,8 +4,9 @@
 // names and other filler stay quiet (「生肖」, 「谢谢」, 「张三」, 「千万别漏了」).
 import { cancelWordIn } from './cancelWords';
 import {
-  isDigit, isFullWidthDigit, isIdeograph, isOtherNumeralCode, isSignCode,
+  isDigit, isFullWidthDigit, isIdeograph, isOtherNumeralCode, isSignCode, OTHER_NUMERAL_CLASS,
 } from './textClasses';
+import { SIGN_CHARACTERS } from './zodiac';
 
 // Words that hold a numeral by accident: no amount and no number. Only these quiet a numeral in
 // left-over text, so a word nobody listed is flagged rather than dropped. The same words end an
@@ -43,8 +44,14 @@ export function fillerWordEnd(text: string, i: number): number {
 const C_AT = 64;
 // What a numeral in a name stands beside when it is part of a bet instead: the words of the
 // formats, units, 一肖 and 点 of a spoken decimal.
-const BET_WORD_CODES = new Set(Array.from('各包数号肖米元块蚊毛角分点时生', (c) => c.charCodeAt(0)));
-const NAME_NUMERALS = new Set(Array.from('一二三四五六七八九十', (c) => c.charCodeAt(0)));
+const BET_WORDS = '各包数号肖米元块蚊毛角分点时生';
+const BET_WORD_CODES = new Set(Array.from(BET_WORDS, (c) => c.charCodeAt(0)));
+const NAME_NUMERALS = '一二三四五六七八九十';
+const NAME_NUMERAL_CODES = new Set(Array.from(NAME_NUMERALS, (c) => c.charCodeAt(0)));
+
+/** The pattern of a numeral that ends a name (`endsName`), for the pattern texts of the formats. */
+export const NAME_NUMERAL_SOURCE = `(?<=[\\u4e00-\\u9fff])(?<![${BET_WORDS}${SIGN_CHARACTERS}${OTHER_NUMERAL_CLASS}])`
+  + `[${NAME_NUMERALS}](?![0-9${OTHER_NUMERAL_CLASS}${SIGN_CHARACTERS}${BET_WORDS}./])`;
 
 function standsInBet(code: number): boolean {
   return isDigit(code) || isFullWidthDigit(code) || isOtherNumeralCode(code) || isSignCode(code) || BET_WORD_CODES.has(code);
@@ -54,10 +61,10 @@ function standsInBet(code: number): boolean {
  * A numeral that ends a name (「张三」, 「老三」, 「李四：」): one numeral after a word's character,
  * neither of them part of a bet, nor what follows.
  */
-function endsName(text: string, i: number): boolean {
+export function endsName(text: string, i: number): boolean {
   const before = text.charCodeAt(i - 1);
   const after = text.charCodeAt(i + 1);
-  return NAME_NUMERALS.has(text.charCodeAt(i)) && isIdeograph(before) && !standsInBet(before)
+  return NAME_NUMERAL_CODES.has(text.charCodeAt(i)) && isIdeograph(before) && !standsInBet(before)
     && !(i + 1 < text.length && (standsInBet(after) || after === 46 || after === 47));
 }
 

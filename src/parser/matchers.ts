@@ -4,8 +4,9 @@
 // in the same order and with the same groups, so the patterns stay the definition of the
 // formats; the tests hold the two side by side.
 import {
-  AMOUNT_LEAD, amountEnd, isNotationCode, NOTATION_MARKS, outsideAmount, standsInAmountPlace, wholeAmountEnd, WHOLE_AMOUNT,
+  amountEnd, isNotationCode, NOTATION_MARKS, outsideAmount, wholeAmountEnd, WHOLE_AMOUNT,
 } from './amounts';
+import { endsName, NAME_NUMERAL_SOURCE } from './leftOver';
 import {
   isDigit, isFullWidthDigit, isHorizontalSpace, isLineBreak, isOtherNumeralCode, isPlaceholderCode, isSignCode,
   isWhiteSpace, FULL_WIDTH_DIGIT_CLASS as FULL_WIDTH, HORIZONTAL_SPACE_CLASS as H, LINE_BREAK_CLASS as LB,
@@ -291,15 +292,15 @@ export function hasMacauListBeforeEach(text: string): boolean {
 // ---------------------------------------------------------------- yixiao
 
 // The text of signs before an amount (the 一肖 prefix, the sign…各 form) never reaches over a
-// digit of either width, a part of the line set apart, or a line break; nor over other
-// numerals where an amount stands (「龙五十」, 「牛各二百」, 「龙５０」): that is a bet no format
-// reads, and taking its sign in would stake it with another bet's amount. Other numerals
-// elsewhere are text like any other (「张三 猪蛇兔20一肖」).
-const NOT_NUMERALS_IN_AMOUNT_PLACE = `(?!(?<=${AMOUNT_LEAD}[${NUMERALS}]*)[${NUMERALS}])`;
-const signTextChar = (alsoStop: string) => `${NOT_NUMERALS_IN_AMOUNT_PLACE}[^${alsoStop}0-9${FULL_WIDTH}${PLACEHOLDERS}${LB}]`;
+// digit of either width, a part of the line set apart, a line break, or a numeral of any
+// script other than one that ends a name (「龙五十，狗兔各50」, 「鸡、羊 五十一肖；蛇各1」; but
+// 「张三 猪蛇兔20一肖」): a sign beside a numeral is a bet no format reads, and taking it in
+// would stake it with another bet's amount.
+const signTextChar = (alsoStop: string) =>
+  `(?:${NAME_NUMERAL_SOURCE}|[^${alsoStop}0-9${FULL_WIDTH}${NUMERALS}${PLACEHOLDERS}${LB}])`;
 
 // What ends the text of signs, by character: the scanners ask at every character of a line, and
-// most characters are none of these. A numeral ends it where an amount stands; 一 and 肖 as
+// most characters are none of these. A numeral ends it unless it ends a name; 一 and 肖 also as
 // part of an 一肖 (the 一肖 prefix only).
 const ALWAYS_STOPS = 1;
 const NUMERAL = 2;
@@ -311,16 +312,9 @@ for (let code = 0; code < 0x10000; code++) {
     | (code === C_YI || code === C_XIAO ? OF_YIXIAO : 0);
 }
 
-/**
- * Tells, asked at every other numeral of a text walked forward, whether it is one of a run of
- * them that stands where an amount stands.
- */
-function numeralsInAmountPlace(text: string): (i: number) => boolean {
-  let runStop = false;
-  return (i) => {
-    if (!isOtherNumeralCode(text.charCodeAt(i - 1))) runStop = standsInAmountPlace(text, i);
-    return runStop;
-  };
+/** Whether the character at i, whose stops are given, ends the text of signs wherever it stands. */
+function stopsSignText(text: string, i: number, stops: number): boolean {
+  return (stops & ALWAYS_STOPS) !== 0 || ((stops & NUMERAL) !== 0 && !endsName(text, i));
 }
 
 /**
@@ -336,18 +330,16 @@ export const YIXIAO_PATTERN_SOURCE =
 export function findYixiaoMatches(text: string, firstOnly = false): TextMatch[] {
   const matches: TextMatch[] = [];
   let prefixStart = 0;
-  const inAmountPlace = numeralsInAmountPlace(text);
   let i = 0;
   while (i < text.length) {
     const code = text.charCodeAt(i);
     if (!isDigit(code)) {
       const stops = SIGN_TEXT_STOPS[code];
       if (stops !== 0) {
-        const placedNumeral = (stops & NUMERAL) !== 0 && inAmountPlace(i); // asked at every numeral, so its run is followed
         const yixiao = (stops & OF_YIXIAO) !== 0
           && ((code === C_YI && text.charCodeAt(i + 1) === C_XIAO) || (code === C_XIAO && text.charCodeAt(i - 1) === C_YI));
         // A later start (past the unit of the amount before) stands.
-        if ((stops & ALWAYS_STOPS) !== 0 || placedNumeral || yixiao) prefixStart = Math.max(prefixStart, i + 1);
+        if (stopsSignText(text, i, stops) || yixiao) prefixStart = Math.max(prefixStart, i + 1);
       }
       i++;
       continue;
@@ -390,15 +382,12 @@ export function findZodiacMatches(text: string, firstOnly = false): TextMatch[] 
   const matches: TextMatch[] = [];
   let stopFrom = -1; // cache: the first 各 or stop of sign text at or after stopFrom is stopAt
   let stopAt = -1;
-  // Asked only from just after a sign, so every run of numerals it meets begins in its walk.
   const nextStop = (from: number): number => {
     if (stopFrom >= 0 && from >= stopFrom && stopAt >= from) return stopAt;
-    const inAmountPlace = numeralsInAmountPlace(text);
     let i = from;
     while (i < text.length) {
       const code = text.charCodeAt(i);
-      const stops = SIGN_TEXT_STOPS[code];
-      if (code === C_EACH || (stops & ALWAYS_STOPS) !== 0 || ((stops & NUMERAL) !== 0 && inAmountPlace(i))) break;
+      if (code === C_EACH || (SIGN_TEXT_STOPS[code] !== 0 && stopsSignText(text, i, SIGN_TEXT_STOPS[code]))) break;
       i++;
     }
     stopFrom = from;

@@ -76,9 +76,11 @@ function partAt(line: string, i: number): { end: number; kind: Kind; reading: st
   return end < 0 ? null : { end, kind: 'flagged', reading: '' };
 }
 
-/** The mention that begins at the @ at i (「@阿狗」), or null: a name that holds a digit or a sign is said. */
+/**
+ * The mention that begins at the @ at i (「@阿狗」), also glued to a bet (「50@小龙」), or null: a
+ * name that holds a digit or a sign is said.
+ */
 function mentionAt(line: string, i: number): { end: number; kind: Kind; reading: string } | null {
-  if (i > 0 && isDigit(line.charCodeAt(i - 1))) return null;
   let end = i + 1;
   let holdsBet = false;
   for (; end < line.length; end++) {

@@ -139,6 +139,13 @@ export class PackageZodiacStrategy extends BaseStrategy {
       }
       cuts++;
     };
+    // A cut joins 包 and signs before it with what follows, never the digits of an amount before
+    // it with digits after it (「包猪各200包狗448米46」 holds no bet of 20046).
+    const joinsDigits = (index: number, match: RegExpExecArray, withEachMark: boolean): boolean => {
+      const start = match.index + 1 + match[1].length + (withEachMark ? 1 : 0);
+      const end = start + match[2].length;
+      return cutsAt[index].some((at) => at > start && at < end);
+    };
     const cut = (index: number, token: string, match: RegExpExecArray): string => {
       const end = match.index + match[0].length;
       cutsAt[index] = afterCut(cutsAt[index], match.index, end);
@@ -151,6 +158,10 @@ export class PackageZodiacStrategy extends BaseStrategy {
         formA.lastIndex = from;
         const match = formA.exec(token);
         if (!match) return;
+        if (joinsDigits(index, match, false)) {
+          from = match.index + 1;
+          continue;
+        }
         take(match);
         parts[index] = token = cut(index, token, match);
         from = crossingStart(token, match.index, false);
@@ -162,6 +173,10 @@ export class PackageZodiacStrategy extends BaseStrategy {
         formB.lastIndex = from;
         const match = formB.exec(token);
         if (!match) return;
+        if (joinsDigits(index, match, true)) {
+          from = match.index + 1;
+          continue;
+        }
         take(match);
         parts[index] = token = cut(index, token, match);
         let at = match.index;
@@ -169,7 +184,7 @@ export class PackageZodiacStrategy extends BaseStrategy {
         for (let s = crossingStart(token, at, false); s !== at; s = crossingStart(token, at, false)) {
           atA.lastIndex = s;
           const joined = atA.exec(token);
-          if (!joined) break;
+          if (!joined || joinsDigits(index, joined, false)) break;
           take(joined);
           parts[index] = token = cut(index, token, joined);
           at = s;
