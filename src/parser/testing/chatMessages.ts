@@ -296,10 +296,14 @@ const TIME_FOLLOWERS = ['macau', 'macau', 'spacedEach', 'spacedEach', 'each', 'h
 
 /** 「12：30 16各20」, 「12点30 47 11各1000米」, 「12-16 33 17 03 41各200」, 「05.01 28 6各200」. */
 function times(r: Random): Piece {
-  const time = timeText(r);
   const bet = plainPiece(r, TIME_FOLLOWERS);
   const gap = r.pick([' ', ' ', '  ', '\u3000']);
-  const text = r.next() < 0.8 ? `${time}${gap}${bet.text}` : `${bet.text}${gap}${time}`;
+  if (r.next() < 0.8) return piece(`${timeText(r)}${gap}${bet.text}`, bet.stakes, 'either', 'times');
+  // Last in its piece, a date like 「05.03」 or 「8-13」 could be followed by a separator and a
+  // list (「05.03,37/11各50」), which is one list as much as a date and a list: another shape.
+  let time = timeText(r);
+  while (/^\d+[.-]\d+$/.test(time)) time = timeText(r);
+  const text = `${bet.text}${gap}${time}`;
   return piece(text, bet.stakes, 'either', 'times');
 }
 
@@ -377,6 +381,10 @@ function separatorBetween(r: Random, left: string, right: string): string {
   return joinsIntoOneList(left, separator, right) ? ' ' : separator;
 }
 
+// An amount written after 各 and a space (「01.02各 5」), then an ideographic space and a bet
+// (「01.02各 5　03各50」): the shape of a spaced list, which the formats may leave unread.
+const SPACED_AMOUNT_END = /各\s+(?:[数号]\s*)?\d+(?:\.\d+)?$/;
+
 /** The pieces as one line: glued where `glue` says and they can be, else with a separator. */
 function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boolean): ChatLine {
   let text = '';
@@ -387,6 +395,8 @@ function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boole
   for (const [i, p] of pieces.entries()) {
     if (i > 0) {
       const separator = glue(i) && canGlue(text, p.text) ? '' : separatorBetween(r, text, p.text);
+      // A spaced list's shape may be flagged: exact or flagged, never invented.
+      if (separator.includes('\u3000') && SPACED_AMOUNT_END.test(text) && /^\d/.test(p.text)) mode = weakerMode(mode, 'either');
       text += separator;
       shapes.push(JSON.stringify(separator));
     }
