@@ -693,3 +693,158 @@ describe('no bet above the largest amount of one bet', () => {
     [`01.02各${huge} 03.04各10`, '3,4×10', [aboveLimit(huge), unread(`01.02各${huge}`)]],
   ])('%j stakes %s', readsAs);
 });
+
+const quoted = (line: string) => `引用他人消息的行未计入投注，请人工核对: "${line}"`;
+const tooManyParts = (line: string) => `含有过多时间、日期或金额写法的行未计入投注，请人工核对: "${line}"`;
+const ROOSTER = '9,21,33,45';
+const OX = '5,17,29,41';
+const TIGER = '4,16,28,40';
+
+describe('a spoken amount is read whole, or books nothing and is flagged', () => {
+  it.each([
+    ['01.02各1块五', '1,2×1.5', []],
+    ['01.02各2块半', '1,2×2.5', []],
+    ['01各1元五角', '1×1.5', []],
+    ['01各20块五毛', '1×20.5', []],
+    ['43/3块半', '43×3.5', []],
+    ['包马10块五', `${HORSE}×2.63`, []],
+    ['马各号10块五', `${HORSE}×10.5`, []],
+    ['01.02各 1块五', '1,2×1.5', []],
+    ['01.02各1块五，03.04各2块', '1,2×1.5 3,4×2', []],
+    // Forms that cannot be read whole.
+    ['01.02各1块五十', '', [unread('01.02各1块五十')]],
+    ['01.02各1块二毛五', '', [unread('01.02各1块二毛五')]],
+    ['猪10块五一肖', '', [unread('猪10块五一肖')]],
+    // Unchanged: digits after a money unit continue the amount.
+    ['01.02各1块5', '', [unread('01.02各1块5')]],
+  ])('%j stakes %s', readsAs);
+});
+
+describe('a cancel or correction word outside the old list books nothing', () => {
+  it.each([
+    ['01各100 不要了', '不要'], ['34/200元退', '退'], ['43/200 换成 43/300', '换成'], ['43/200 应该是43/300', '应该是'],
+    ['01各100 错了 01各200', '错了'], ['撤銷 01各100', '撤銷'], ['01各100 作廢', '作廢'], ['刪除43/200', '刪除'],
+    ['退單 43/200', '退單'], ['取 消 43/200', '取 消'], ['43/200 换 43/300', '换'],
+  ])('%j names %j', async (text, word) => {
+    const result = await parse(text);
+    expect(result.bets).toEqual([]);
+    expect(result.messages).toEqual([cancelled(word, text)]);
+  });
+
+  it.each([['43/200 改日再约'], ['43/200 不错'], ['改天 43/200']])('%j reads normally', async (text) => {
+    const result = await parse(text);
+    expect(result.stakes).toBe('43×200');
+    expect(result.errors).toEqual([]);
+  });
+});
+
+describe('a traditional sign is the same sign wherever a sign is read', () => {
+  it.each([
+    ['雞、龙各1000', `${ROOSTER},${LONG}×250`, []],
+    ['豬牛5一肖', `${PIG},${OX}×1.25`, []],
+    ['生肖龍各50', `${LONG}×12.5`, []],
+    ['龍100', `${LONG}×25`, []],
+    ['包馬羊各40元', `${HORSE},11,23,35,47×10`, []],
+    ['馬雞各号10', `${HORSE},${ROOSTER}×10`, []],
+    ['鷄各20', `${ROOSTER}×5`, []],
+    ['龍五十', '', [unread('龍五十')]],
+  ])('%j stakes %s', async (text, expected, errors) => {
+    await readsAs(text, expected, errors);
+    expect((await parse(text)).bets.every((b) => '鼠牛虎兔龙蛇马羊猴鸡狗猪'.includes(b.zodiac ?? ''))).toBe(true);
+  });
+});
+
+describe('chat decoration books no bet of its own', () => {
+  it.each([
+    // A mention is never read for bets; a name holding a digit or a sign is flagged.
+    ['@阿狗 鸡羊马100一肖', `${ROOSTER},11,23,35,47,${HORSE}×25`, [unread('@阿狗')]],
+    ['@小王12 36各1000块', '36×1000', [unread('@小王12 块')]],
+    ['@阿明 01.02各100', '1,2×100', []],
+    ['01.02各100，@Tom', '1,2×100', []],
+    ['50.1@小龙 43/200', '43×200', [unread('50.1@小龙')]],
+    // A quoted earlier message books nothing.
+    ['回复 张三：19 15 07各30', '', [quoted('回复 张三：19 15 07各30')]],
+    ['引用 李四: 43/200', '', [quoted('引用 李四: 43/200')]],
+    ['「张三：19 15 07各30」 43/200', '', [quoted('「张三：19 15 07各30」 43/200')]],
+    ['“王五：01.02各100”', '', [quoted('“王五：01.02各100”')]],
+    ['"老陈: 龙100"', '', [quoted('"老陈: 龙100"')]],
+    ['19 15 07各30\n「张三：19 15 07各30」', '19,15,7×30', [quoted('「张三：19 15 07各30」')]],
+    // A time in brackets is no quote.
+    ['「12:30」 43/200', '43×200', []],
+  ])('%j stakes %s', readsAs);
+});
+
+describe('full-width and spaced amounts, times and dates', () => {
+  it.each([
+    ['01.02各1，000', '', [unread('01.02各1，000')]],
+    ['01.02各1 000', '', [unread('01.02各1 000')]],
+    ['01.02各1．5', '', [unread('01.02各1．5')]],
+    ['01.02各1蚊5', '', [unread('01.02各1蚊5')]],
+    ['43/1，000 5/10', '5×10', [unread('43/1，000')]],
+    ['01.02各12 500，03.04各50', '3,4×50', [unread('01.02各12 500')]],
+    ['01.02各100蚊', '1,2×100', []],
+    // A group that goes on into a bet is its number.
+    ['1,2各10 123/50', '1,2×10 23×50', [unread('1')]],
+    // Times and dates start no bet.
+    ['12：30 16各20', '16×20', []],
+    ['12点30 47 11各1000米', '47,11×1000', []],
+    ['9时5分 43/200', '43×200', []],
+    ['下午3点 01.02各10', '1,2×10', []],
+    // A month and day may be a list as well: no bet begins inside it, and it is said.
+    ['12-16 33 17 03 41各200', '33,17,3,41×200', [unread('12-16')]],
+    ['05.01 28 6各200', '28,6×200', [unread('05.01')]],
+    // 「1点5」 where an amount stands is a spoken 1.5.
+    ['01.02各1点5', '', [unread('01.02各1点5')]],
+  ])('%j stakes %s', readsAs);
+});
+
+describe('bets glued after a unit and words after a space are read as before', () => {
+  it.each([
+    ['01.02各100米03.04各50', '1,2×100 3,4×50', []],
+    ['虎5米28/100', `${TIGER}×1.25 28×100`, []],
+    ['包牛5块08/500块', `${OX}×1.25 8×500`, []],
+    ['01.02各100元03.04各50', '1,2×100 3,4×50', []],
+    ['包猪各200包狗鼠狗448.5米46 01各50米', `8,20,32,44,6,18,30,42,8,20,32,44×112.13 ${PIG}×50 46,1×50`, []],
+    ['01.02各100 千万别漏了', '1,2×100', []],
+    ['01.02各100 万一中了', '1,2×100', []],
+    ['43/200 十分感谢', '43×200', []],
+    ['01.02各100 wx已转', '1,2×100', []],
+    ['43/200 k歌', '43×200', []],
+    // A magnitude that ends the line, or stands before a bet or a word no list holds, is the amount's.
+    ['01.02各2 千', '', [unread('01.02各2 千')]],
+    ['猪5 千一肖', '', [unread('猪5 千一肖')]],
+    ['01.02各2 千谢谢', '', [unread('01.02各2 千谢谢')]],
+    // A numeral stops the text of signs unless it ends a name.
+    ['鸡、羊、蛇 五十一肖；蛇、虎、马各1', `1,13,25,37,49×0.2 ${TIGER},${HORSE}×0.25`, [unread('鸡、羊、蛇 五十一肖；')]],
+    ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`, []],
+  ])('%j stakes %s', readsAs);
+});
+
+describe('a line with more parts to set apart than there are placeholders', () => {
+  it('books nothing and says so', { timeout: 30_000 }, async () => {
+    const dates = Array.from({ length: 6401 }, (_, i) => `${2000 + Math.floor(i / 336)}-${Math.floor(i / 28) % 12 + 1}-${(i % 28) + 1}`);
+    const line = `${dates.join(' ')} 01.02各100`;
+    const result = await parse(`43/200\n${line}`);
+    expect(result.stakes).toBe('43×200');
+    expect(result.messages).toEqual([tooManyParts(line)]);
+  });
+
+  it('shares one placeholder between parts written alike', { timeout: 30_000 }, async () => {
+    const times = '12:30 '.repeat(6400);
+    expect((await parse(`${times}01.02各2 千`)).messages).toEqual([unread(`${times}01.02各2 千`)]);
+    expect((await parse(`${times}01.02各2000`)).stakes).toBe('1,2×2000');
+  });
+});
+
+describe('a paste of the new shapes is the sum of its lines', () => {
+  it('stakes and flags each line as it does alone', async () => {
+    const lines = [
+      '01.02各1块五', '@阿狗 鸡羊马100一肖', '回复 张三：19 15 07各30', '雞、龙各1000', '01各100 不要了',
+      '12-16 33 17 03 41各200', '01.02各100 千万别漏了', '01.02各1，000', '生肖', '张三 猪蛇兔20一肖',
+    ];
+    const alone = await Promise.all(lines.map((line) => parse(line)));
+    const together = await parse(lines.join('\n'));
+    expect(betsOf(together.bets)).toEqual(alone.flatMap((r) => betsOf(r.bets)).sort());
+    expect([...together.messages].sort()).toEqual(alone.flatMap((r) => r.messages).sort());
+  });
+});

@@ -24,6 +24,22 @@ describe('times and dates', () => {
     ['2024-05/01', null, false],
     ['2024-05-012', null, false],
     ['5/1', null, false],
+    // A full-width colon, 点 or 时, a month and day before white space.
+    ['12：30 16各20', '12：30', true],
+    ['12：30：15', '12：30：15', true],
+    ['12点30 47 11各1000米', '12点30', true],
+    ['9时5分', '9时5分', true],
+    ['3点半', '3点半', true],
+    ['12点 16各20', '12点', true],
+    ['25点30', '25点30', false],
+    ['12-16 33 17各200', '12-16', true],
+    ['05.01 28 6各200', '05.01', true],
+    ['13.40 28 6各200', '13.40', false],
+    // A list of an each bet is no date: it reaches 各 directly or over white space.
+    ['01.02各100', null, false],
+    ['01.02 各100', null, false],
+    ['12-16各200', null, false],
+    ['10.1500米', null, false],
   ])('%j', (text, written, real) => {
     const end = timeOrDateEnd(text, 0);
     expect(end < 0 ? null : text.slice(0, end)).toBe(written);
