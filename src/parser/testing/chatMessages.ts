@@ -118,8 +118,8 @@ function gluedAfterUnit(r: Random): Piece {
 
 const DIGIT_END_FORMATS = ['each', 'spacedEach', 'slash', 'hongkong', 'macau', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach'];
 // Words after a space that begin with a magnitude character and are no amount.
-export const LETTER_FILLERS = ['k歌', 'K歌', 'wx已转', 'WX已转', 'w友', 'k线', 'wx转你了'];
-export const NUMERAL_FILLERS = ['千万别漏了', '千万记得', '万一中了', '十分感谢', '百分百', '万事如意', '十分钟后到'];
+const LETTER_FILLERS = ['k歌', 'K歌', 'wx已转', 'WX已转', 'wifi断了', 'k线', 'wx转你了', 'KTV见'];
+const NUMERAL_FILLERS = ['千万别漏了', '千万记得', '万一中了', '十分感谢', '百分百', '万事如意', '十分钟后到'];
 
 /** 「01.02各100 千万别漏了」, 「43/200 k歌」: the word is not the amount's magnitude. */
 function fillerAfterSpace(r: Random): Piece {
@@ -132,7 +132,7 @@ function fillerAfterSpace(r: Random): Piece {
   return piece(text, bet.stakes, letters ? 'exact' : 'booked', letters ? 'fillerAfterSpace' : 'numeralFillerAfterSpace');
 }
 
-export const LOOKALIKES = ['改天', '改日', '不错', '改天再说', '改日再约', '还不错'];
+const LOOKALIKES = ['改天', '改日', '不错', '改天再说', '改日再约', '还不错'];
 
 /** Words that only contain a cancel or correction word by accident: read normally. */
 function lookalike(r: Random): Piece {
@@ -147,14 +147,14 @@ function lookalike(r: Random): Piece {
 }
 
 // Words that take back a bet, anywhere in a line, in both scripts and spaced apart.
-export const CANCEL_ANYWHERE = [
+const CANCEL_ANYWHERE = [
   '取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正',
   '撤銷', '撤單', '作廢', '刪除', '刪掉', '退單',
   '不要了', '不要', '不算', '退', '错了', '打错', '打错了',
   '取 消', '撤 销', '作 废', '删 除', '退 单', '撤 銷', '作 廢', '不 要',
 ];
 // Words that change a bet into another: between two bets.
-export const CORRECT_BETWEEN = ['改', '换', '换成', '应该是', '改为', '改成', '改為', '更正为'];
+const CORRECT_BETWEEN = ['改', '换', '换成', '应该是', '改为', '改成', '改為', '更正为'];
 
 const KNOWN_WORDS = new Set(['取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正', '改为', '改成', '改', '更正为']);
 
@@ -178,7 +178,7 @@ function cancelled(r: Random): Piece {
   return piece(text, [], 'flagged', cancelKind(word));
 }
 
-export const TRADITIONAL: Readonly<Record<string, string>> = { 龙: '龍', 马: '馬', 鸡: '雞', 猪: '豬' };
+const TRADITIONAL: Readonly<Record<string, string>> = { 龙: '龍', 马: '馬', 鸡: '雞', 猪: '豬' };
 const SIGN_FORMATS = ['zodiac', 'zodiacEach', 'packageZodiac', 'packageEach', 'yixiao'];
 
 /** 鼠 牛 虎 兔 龍 蛇 馬 羊 猴 雞 狗 豬: the same signs (the other eight are written alike in both scripts). */
@@ -188,13 +188,13 @@ function traditionalSigns(r: Random): Piece {
     if (!/[龙马鸡猪]/.test(bet.text)) continue;
     let text = bet.text.replace(/[龙马鸡猪]/g, (sign) => (r.next() < 0.6 ? TRADITIONAL[sign] : sign));
     if (!/[龍馬雞豬]/.test(text)) text = text.replace(/[龙马鸡猪]/, (sign) => TRADITIONAL[sign]);
-    return piece(text, bet.stakes, 'either', 'traditionalSign');
+    return piece(text, bet.stakes, 'either', 'traditionalSigns');
   }
 }
 
-export const PLAIN_NAMES = ['阿明', '小李', 'Tom', '老板娘', '阿芳', '陈生', '小美', '刘姐'];
-export const SIGN_NAMES = ['阿狗', '小龙', '马哥', '龍哥', '猪猪', '虎妞', '牛牛', '阿雞'];
-export const DIGIT_NAMES = ['小王12', 'user88', '阿明2', '小陈01', 'Amy99', '小李1'];
+const PLAIN_NAMES = ['阿明', '小李', 'Tom', '老板娘', '阿芳', '陈生', '小美', '刘姐'];
+const SIGN_NAMES = ['阿狗', '小龙', '马哥', '龍哥', '猪猪', '虎妞', '牛牛', '阿雞'];
+const DIGIT_NAMES = ['小王12', 'user88', '阿明2', '小陈01', 'Amy99', '小李1'];
 
 /** 「@阿狗 鸡羊马100一肖」, 「@小王12 36各1000块」: a mention is never read for bets. */
 function mention(r: Random): Piece {
@@ -208,7 +208,7 @@ function mention(r: Random): Piece {
   return piece(text, bet.stakes, 'either', 'mention');
 }
 
-export const QUOTED_NAMES = ['张三', '李四', '老陈', '阿明', '小龙', 'Tom', '王五'];
+const QUOTED_NAMES = ['张三', '李四', '老陈', '阿明', '小龙', 'Tom', '王五'];
 const QUOTE_MARKS = [['「', '」'], ['"', '"'], ['“', '”'], ['『', '』']] as const;
 
 /** A line quoting an earlier message books nothing and is flagged: 「张三：…」, "…", 回复/引用 X：… */
@@ -216,11 +216,11 @@ function quoted(r: Random): Piece {
   const said = Array.from({ length: r.int(1, 2) }, () => plainPiece(r).text).join(r.pick([' ', '，']));
   const name = r.pick(QUOTED_NAMES);
   if (r.next() < 0.4) {
-    return piece(`${r.pick(['回复', '引用'])}${r.pick([' ', ''])}${name}：${said}`, [], 'flagged', 'quote', true);
+    return piece(`${r.pick(['回复', '引用'])}${r.pick([' ', ''])}${name}：${said}`, [], 'flagged', 'quoted', true);
   }
   const [open, close] = r.pick(QUOTE_MARKS);
   const own = r.next() < 0.6 ? `${r.pick([' ', '', '，'])}${plainPiece(r).text}` : '';
-  return piece(`${open}${name}：${said}${close}${own}`, [], 'flagged', 'quote');
+  return piece(`${open}${name}：${said}${close}${own}`, [], 'flagged', 'quoted');
 }
 
 const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? two(h) : String(h); };
@@ -228,19 +228,38 @@ const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? t
 /** A real time written with an ASCII colon (「12:30」), which reads like a name. */
 const plainTime = (r: Random) => `${hours(r)}:${two(r.int(0, 59))}${r.next() < 0.2 ? `:${two(r.int(0, 59))}` : ''}`;
 
-/** More times than there are placeholders, then a bet: booked whole, or nothing and flagged. */
+/**
+ * Parts of a line set apart before the formats read it, one placeholder each, and what they
+ * stake: real times, and bets whose amount is written with a notation (「12/5千」), which no
+ * format reads. A notation outside an amount's place (「1,000」 at the start) would be a list.
+ */
+const SET_APART: ReadonlyArray<(r: Random) => { text: string; stakes: string[] }> = [
+  (r) => ({ text: plainTime(r), stakes: [] }),
+  (r) => { const [n, k] = [r.int(1, 49), r.int(1, 9)]; return { text: `${two(n)}/${k}千`, stakes: [`${n}×${k * 1000}`] }; },
+  (r) => { const [n, k] = [r.int(1, 49), r.int(1, 9)]; return { text: `${n}/${k}毛`, stakes: [`${n}×${k / 10}`] }; },
+];
+
+/** More times or notations than there are placeholders, then a bet: booked whole, or nothing and flagged. */
 function manyTimes(r: Random): Piece {
+  const part = r.pick(SET_APART);
   const gap = r.pick([' ', '  ', '，']);
   let text = '';
-  for (let n = r.int(6401, 6480); n > 0; n--) text += `${plainTime(r)}${gap}`;
+  const stakes: string[] = [];
+  for (let n = r.int(6401, 6480); n > 0; n--) {
+    const made = part(r);
+    text += `${made.text}${gap}`;
+    stakes.push(...made.stakes);
+  }
+  // Bets with a notation are never read: the line is flagged.
+  const mode: Mode = stakes.length > 0 ? 'flagged' : 'either';
   if (r.next() < 0.5) {
     const bet = plainPiece(r);
-    return piece(text + bet.text, bet.stakes, 'either', 'manyTimes');
+    return piece(text + bet.text, [...stakes, ...bet.stakes], mode, stakes.length > 0 ? 'manyNotations' : 'manyTimes');
   }
   // A notation no format reads (「01.02各2 千」): booked it is an altered bet.
   const amount = r.pick(NOTATIONS)(r, r.pick([1, 2, 5, 10, 20, 50]));
   const bet = shell(r, 'each', amount.value);
-  return piece(text + write(bet, amount.text, ''), bet.stakes, 'flagged', 'manyTimesNotation');
+  return piece(text + write(bet, amount.text, ''), [...stakes, ...bet.stakes], 'flagged', stakes.length > 0 ? 'manyNotations' : 'manyTimesNotation');
 }
 
 /** 「1，000」, 「1 000」, 「1．5」, 「1蚊5」: read whole, or nothing booked from them. */
@@ -260,7 +279,7 @@ function fullWidthAmount(r: Random): Piece {
 }
 
 /** Times and dates in the shapes chat carries beside 「12:30」 and 「2026-12-16」: they start no bet. */
-export function timeText(r: Random): string {
+function timeText(r: Random): string {
   const h = hours(r);
   const mm = two(r.int(0, 59));
   const month = r.int(1, 12);
@@ -277,11 +296,15 @@ const TIME_FOLLOWERS = ['macau', 'macau', 'spacedEach', 'spacedEach', 'each', 'h
 
 /** 「12：30 16各20」, 「12点30 47 11各1000米」, 「12-16 33 17 03 41各200」, 「05.01 28 6各200」. */
 function times(r: Random): Piece {
-  const time = timeText(r);
   const bet = plainPiece(r, TIME_FOLLOWERS);
   const gap = r.pick([' ', ' ', '  ', '\u3000']);
-  const text = r.next() < 0.8 ? `${time}${gap}${bet.text}` : `${bet.text}${gap}${time}`;
-  return piece(text, bet.stakes, 'either', 'timeOrDate');
+  if (r.next() < 0.8) return piece(`${timeText(r)}${gap}${bet.text}`, bet.stakes, 'either', 'times');
+  // Last in its piece, a date like 「05.03」 or 「8-13」 could be followed by a separator and a
+  // list (「05.03,37/11各50」), which is one list as much as a date and a list: another shape.
+  let time = timeText(r);
+  while (/^\d+[.-]\d+$/.test(time)) time = timeText(r);
+  const text = `${bet.text}${gap}${time}`;
+  return piece(text, bet.stakes, 'either', 'times');
 }
 
 const FINANCIAL_AMOUNTS: Amount[] = [
@@ -309,7 +332,7 @@ const MOSQUITO_FORMATS = ['each', 'slash', 'hongkong', 'macau', 'zodiac', 'zodia
 function mosquitoUnit(r: Random): Piece {
   const amount = plainAmount(r);
   const bet = shell(r, r.pick(MOSQUITO_FORMATS), amount.value);
-  return piece(write(bet, amount.text, '蚊'), bet.stakes, 'either', 'unit蚊');
+  return piece(write(bet, amount.text, '蚊'), bet.stakes, 'either', 'mosquitoUnit');
 }
 
 /** Every chat shape, each making one piece of a line. */
@@ -335,7 +358,7 @@ export const LONG_SHAPES = new Set(['manyTimes']);
 // ---------------------------------------------------------------------------------------------
 // Putting pieces into a line.
 
-export const SEPARATORS = [' ', '，', ',', '  ', '；', '\u3000'];
+const SEPARATORS = [' ', '，', ',', '  ', '；', '\u3000'];
 const UNIT_END = /[米元块]$/;
 /** Text that begins a bet or a part of a line no amount before it can take in. */
 const WORD_START = /^[鼠牛虎兔龙蛇马羊猴鸡狗猪龍馬雞豬包生@「“"『取撤作删刪退更不错打改换应]/;
@@ -346,7 +369,7 @@ const WORD_START = /^[鼠牛虎兔龙蛇马羊猴鸡狗猪龍馬雞豬包生@「
  * a sign, 包, 生肖, a mention, a quote or a word (「01.02各100馬10」). Digits after digits, or a
  * numeral after an amount (「200十分」), would be one amount.
  */
-export function canGlue(left: string, right: string): boolean {
+function canGlue(left: string, right: string): boolean {
   if (UNIT_END.test(left) && NEW_NUMBER_AFTER_UNIT.test(right)) return true;
   if (!WORD_START.test(right)) return false;
   return !/@\S*$/.test(left);
@@ -358,8 +381,12 @@ function separatorBetween(r: Random, left: string, right: string): string {
   return joinsIntoOneList(left, separator, right) ? ' ' : separator;
 }
 
+// An amount written after 各 and a space (「01.02各 5」), then an ideographic space and a bet
+// (「01.02各 5　03各50」): the shape of a spaced list, which the formats may leave unread.
+const SPACED_AMOUNT_END = /各\s+(?:[数号]\s*)?\d+(?:\.\d+)?$/;
+
 /** The pieces as one line: glued where `glue` says and they can be, else with a separator. */
-export function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boolean): ChatLine {
+function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boolean): ChatLine {
   let text = '';
   let mode: Mode = 'exact';
   const stakes: string[] = [];
@@ -368,6 +395,8 @@ export function compose(r: Random, pieces: readonly Piece[], glue: (i: number) =
   for (const [i, p] of pieces.entries()) {
     if (i > 0) {
       const separator = glue(i) && canGlue(text, p.text) ? '' : separatorBetween(r, text, p.text);
+      // A spaced list's shape may be flagged: exact or flagged, never invented.
+      if (separator.includes('\u3000') && SPACED_AMOUNT_END.test(text) && /^\d/.test(p.text)) mode = weakerMode(mode, 'either');
       text += separator;
       shapes.push(JSON.stringify(separator));
     }
@@ -429,7 +458,9 @@ const QUIET_NAMES = ['老陈', '小李', '阿明', '刘姐', '陈生', '黄太',
 // Names with a numeral: left over, they may be flagged, as any numeral left over is. A sender's
 // name holding a sign (「龙哥：」) is left out: the sign formats read it as that sign.
 const LOUD_NAMES = ['张三', '李四', '王五', '老三', '二姐'];
-const QUIET_GREETINGS = ['老板好', '在吗', '你好', '各位老板好', '早上好', '晚上好', '收到', '麻烦了', '老板'];
+const QUIET_GREETINGS = ['老板好', '在吗', '你好', '早上好', '晚上好', '收到', '麻烦了', '老板'];
+// A greeting with 各 keeps the slash format from reading its line (「各位老板好，43/200」): flagged.
+const LOUD_GREETINGS = ['各位老板好', '各位好'];
 const QUIET_THANKS = ['谢谢', '谢谢老板', '辛苦了', '麻烦了', '请查收', '好的', '感谢'];
 const LOUD_THANKS = ['一共这些', '三点前到', '两个都要', '十点前'];
 
@@ -443,7 +474,9 @@ function header(r: Random): Decoration {
 }
 
 function greeting(r: Random): Decoration {
-  return deco(`${r.pick(QUIET_GREETINGS)}${r.pick(['，', ' ', '！', '~'])}`, 'exact', 'greeting');
+  const loud = r.next() < 0.2;
+  const words = loud ? r.pick(LOUD_GREETINGS) : r.pick(QUIET_GREETINGS);
+  return deco(`${words}${r.pick(['，', ' ', '！', '~'])}`, loud ? 'either' : 'exact', loud ? 'loudGreeting' : 'greeting');
 }
 
 function thanks(r: Random): Decoration {
