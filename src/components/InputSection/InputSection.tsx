@@ -310,7 +310,9 @@ function InputSection({
           <BarChart3 className="h-4 w-4" />
           {text.totalsHeading}
         </h3>
-        <div className="grid grid-cols-2 gap-3">
+        {/* The count tile is as wide as its count; the rest is the total's, so a total of
+            hundreds of millions stands on one line beside it. */}
+        <div className="grid grid-cols-[auto_minmax(0,1fr)] gap-3">
           <div className="hover-lift flex items-center gap-3 rounded-lg border border-blue-200 bg-blue-50 p-3">
             <div className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full bg-blue-500 text-white">
               <FileText className="h-5 w-5" />
@@ -326,7 +328,7 @@ function InputSection({
             <div className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full bg-green-500 text-white">
               <Coins className="h-5 w-5" />
             </div>
-            <div className="min-w-0">
+            <div className="min-w-0 flex-1">
               <p className="text-xs text-green-600">{text.totalTile}</p>
               <Figure
                 key={totalBets}
