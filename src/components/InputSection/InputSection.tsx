@@ -38,9 +38,11 @@ interface InputSectionProps {
   /** Where a damaged store file was moved aside at start, while its notice stands; null for none. */
   movedAside?: string | null;
   onDismissMovedAside?: () => void;
-  /** The dates the bets shown before a clock jump were saved under, while their notice stands. */
+  /** The dates the bets shown before another day replaced them were saved under, while their notice stands. */
   savedUnder?: readonly string[];
   onDismissSavedUnder?: () => void;
+  /** The date of the day shown. */
+  dayDate?: string;
   /** The day is still being read. */
   dayLoading?: boolean;
 }
@@ -74,6 +76,7 @@ function InputSection({
   onDismissMovedAside = () => {},
   savedUnder = NO_DATES,
   onDismissSavedUnder = () => {},
+  dayDate = '',
   dayLoading = false,
 }: InputSectionProps) {
   const [inputText, setInputText] = React.useState('');
@@ -172,7 +175,7 @@ function InputSection({
       {dayLoading && <DayLoadingNotice />}
       {movedAside !== null && <MovedAsideNotice path={movedAside} onDismiss={onDismissMovedAside} />}
       {damagedEntries !== null && <DamagedDayNotice dropped={damagedEntries} onDismiss={onDismissDamaged} />}
-      {savedUnder.length > 0 && <SavedUnderNotice dates={savedUnder} onDismiss={onDismissSavedUnder} />}
+      {savedUnder.length > 0 && <SavedUnderNotice dates={savedUnder} shown={dayDate} onDismiss={onDismissSavedUnder} />}
       <div className="space-y-4">
         <div className="space-y-2">
           <label htmlFor="bet-input" className="text-sm font-medium text-gray-700">
