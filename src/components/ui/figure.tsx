@@ -25,7 +25,7 @@ function useFittingSize(ref: React.RefObject<HTMLElement | null>, text: string, 
     fit();
     if (typeof ResizeObserver === 'undefined') return;
     // Only a new width asks for a new size: the height that a new size brings is no cause.
-    let width = element.getBoundingClientRect().width;
+    let width: number | null = null;
     const observer = new ResizeObserver(([entry]) => {
       if (entry.contentRect.width === width) return;
       width = entry.contentRect.width;
