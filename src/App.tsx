@@ -122,6 +122,7 @@ function App() {
                     onDismissMovedAside={book.dismissMovedAside}
                     savedUnder={book.savedUnder}
                     onDismissSavedUnder={book.dismissSavedUnder}
+                    dayDate={book.dayDate}
                     dayLoading={book.dayLoading}
                   />
                 </PageCard>

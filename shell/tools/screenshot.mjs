@@ -1,14 +1,19 @@
 // Starts the program of a test build under a virtual display, waits for its page (over the
 // debugging port, which only a test build opens), saves a PNG of the window and prints the file's
-// path. Usage: node shell/tools/screenshot.mjs [build/shell-test]
+// path. Usage: node shell/tools/screenshot.mjs [build/shell-test] [--bets FILE]
+// With --bets the file's lines are pasted into the bet field and confirmed first (a high-amount
+// alert is closed), so the picture shows a day of those bets.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import WebSocket from 'ws';
 
-const buildDir = resolve(process.argv[2] ?? 'build/shell-test');
+const args = process.argv.slice(2);
+const betsAt = args.indexOf('--bets');
+const bets = betsAt < 0 ? null : readFileSync(args.splice(betsAt, 2)[1], 'utf8');
+const buildDir = resolve(args[0] ?? 'build/shell-test');
 const title = 'Zembrola v3.1.5';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -69,6 +74,23 @@ try {
   await until('the document', async () => (await evaluate('document.readyState')) === 'complete');
   await until('the page root', async () => evaluate('(document.getElementById("root")?.childElementCount ?? 1) > 0'), 20000);
   await sleep(1500); // fonts and the first paint
+  if (bets !== null) {
+    const button = (label) => `[...document.querySelectorAll('button')].find((b) => b.textContent.includes(${JSON.stringify(label)}))`;
+    // The field is React's: its value goes in through the element's own setter and an input event.
+    await evaluate(`(() => {
+      const field = document.getElementById('bet-input');
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(field, ${JSON.stringify(bets)});
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    })()`);
+    await sleep(300);
+    await evaluate(`${button('预览投注')}.click()`);
+    await until('the preview', async () => evaluate(`!!${button('确认投注')}`), 20000);
+    await evaluate(`${button('确认投注')}.click()`);
+    await until('the confirmed bets', async () => evaluate(`!${button('确认投注')}`), 20000);
+    await sleep(500);
+    await evaluate(`document.querySelector('[role="alertdialog"] button')?.click()`);
+    await sleep(1500);
+  }
   ws.close();
 
   const info = execFileSync('xwininfo', ['-name', title], { env, encoding: 'utf8' });

@@ -50,9 +50,11 @@ export interface BetBookHook extends BetBookView {
   /** Where a damaged store file was moved aside at start, until the user dismisses its notice. */
   movedAside: string | null;
   dismissMovedAside: () => void;
-  /** The dates the bets shown before a clock jump were saved under, until the user dismisses their notice. */
+  /** The dates the bets shown before another day replaced them were saved under, until the user dismisses their notice. */
   savedUnder: readonly string[];
   dismissSavedUnder: () => void;
+  /** The UTC date of the day shown. */
+  dayDate: string;
   /** The day is still being read: nothing may change it yet. */
   dayLoading: boolean;
   isExporting: boolean;
@@ -127,6 +129,7 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
     dismissMovedAside: daily.dismissMovedAside,
     savedUnder: daily.savedUnder,
     dismissSavedUnder: daily.dismissSavedUnder,
+    dayDate: daily.currentDate,
     dayLoading: daily.isLoading,
     isExporting: excel.isExporting,
   };

@@ -147,6 +147,36 @@ describe.each(places)('over %s', (_, makePlace) => {
     expect(place.dates()).toEqual([...week, TODAY]);
   });
 
+  it('a midnight onto the day stored while the clock was ahead replaces the day shown, and names where its bets stay', async () => {
+    const place = makePlace({});
+    vi.setSystemTime(Date.parse('2025-01-31T23:59:00.000Z'));
+    const onDayReplaced = vi.fn();
+    const store = await place.start({ onDayReplaced });
+    store.updateBets([bet(10, 100)]);
+    // Two minutes ahead across midnight: a jump, told as one.
+    await clockAt(place, Date.parse('2025-02-01T00:01:00.000Z'));
+    expect(store.getState()).toMatchObject({ currentDate: '2025-02-01', savedUnder: ['2025-01-31'] });
+    store.updateBets([bet(11, 110)]);
+    // Set back: the 31st is shown again, and the notice names the 1st.
+    await clockAt(place, Date.parse('2025-01-31T23:58:30.000Z'));
+    expect(store.getState()).toMatchObject({ currentDate: TODAY, savedUnder: ['2025-02-01'] });
+    store.updateBets([...store.getState().todayData!.bets, bet(12, 120)]);
+    await place.settle();
+    const left = place.read(TODAY);
+    onDayReplaced.mockClear();
+
+    // Midnight comes again, onto the 1st and its ¥110.
+    await vi.advanceTimersByTimeAsync(60_000);
+    await place.settle();
+    const shown = store.getState().todayData;
+    expect(shown).toMatchObject({ date: '2025-02-01', bets: [expect.objectContaining({ number: 11, amount: 110 })] });
+    expect(onDayReplaced).toHaveBeenCalledExactlyOnceWith(shown);
+    expect(store.getState().savedUnder).toEqual([TODAY]);
+    // The day left is as it was stored: a midnight writes nothing again.
+    expect(place.read(TODAY)).toEqual(left);
+    expect(left?.bets.map((b) => b.amount)).toEqual([100, 120]);
+  });
+
   it('bets confirmed with the clock ahead push no day of the week out while the clock goes on jumping', async () => {
     const week = [...daysBefore(6), TODAY];
     const place = makePlace(Object.fromEntries(week.map((date) => [date, [bet(1, 100)]])));

@@ -389,6 +389,17 @@ describe('date change', () => {
   });
 
   it.each([
+    ['bets', [bet(1, 1)], ['2025-01-31']],
+    ['nothing', [], []],
+  ])('onto a stored day while the page shows %s: the day left is named, as after a jump', (_, bets, savedUnder) => {
+    put('2025-02-01', record('2025-02-01'));
+    const store = started();
+    store.updateBets(bets);
+    vi.advanceTimersByTime(60_000);
+    expect(store.getState()).toMatchObject({ currentDate: '2025-02-01', savedUnder });
+  });
+
+  it.each([
     ['no record', undefined],
     ['an unreadable value', 'garbage'],
   ])('hands nothing on when the new date has %s', (_, value) => {

@@ -44,7 +44,7 @@ export interface DailyStoreState {
   damagedDay: DamagedDay | null;
   /** Where a damaged store file was moved aside at this start, until the user has seen it. */
   movedAside: string | null;
-  /** The dates under which the bets shown before a clock jump were saved, until the user has seen them. */
+  /** The dates under which the bets shown before another day replaced them were saved, until the user has seen them. */
   savedUnder: readonly string[];
 }
 
@@ -261,9 +261,12 @@ export class DailyStore {
       this.carried = null;
       const record = loaded.kind === 'failed' ? this.openUnread(date, loaded.cause) : this.openRead(date, loaded);
       if (left && left.date !== date) {
-        if (how === 'jump' && shown) this.leaveByJump(shown, date);
-        else if (how === 'rollOver' && loaded.kind !== 'record' && holdsBets(left)) this.carried = left;
-        if (loaded.kind === 'record' || how === 'jump') this.onDayReplaced?.(record);
+        // A stored day comes onto the screen even at midnight (after a clock correction, the
+        // next date can already hold bets): the work shown is then replaced, as by a jump.
+        const replaced = loaded.kind === 'record' || how === 'jump';
+        if (replaced && shown) this.leaveShownDay(shown, date, how);
+        else if (how === 'rollOver' && holdsBets(left)) this.carried = left;
+        if (replaced) this.onDayReplaced?.(record);
       }
       // Back on a day the notice names: that day is the one shown now.
       const { savedUnder } = this.state;
@@ -283,16 +286,16 @@ export class DailyStore {
   }
 
   /**
-   * A jump has taken the page off the day whose bets it showed. Those bets stay in that day's
-   * record, and the page names its date. When this run's work is in it and the clock has moved
-   * past it, it is written again now: written after its own day, it is then kept seven days from
-   * now by the clean-up, in later runs too, however old its date.
+   * The page is taken off the day whose bets it showed, to another day's record. Those bets stay
+   * in that day's record, and the page names its date. After a jump, when this run's work is in
+   * it and the clock has moved past it, it is written again now: written after its own day, it is
+   * then kept seven days from now by the clean-up, in later runs too, however old its date.
    */
-  private leaveByJump(shown: DailyData, date: string): void {
+  private leaveShownDay(shown: DailyData, date: string, how: DayChange): void {
     if (holdsBets(shown) && !this.state.savedUnder.includes(shown.date)) {
       this.setState({ savedUnder: [...this.state.savedUnder, shown.date] });
     }
-    if (this.worked.has(shown.date) && date > shown.date) {
+    if (how === 'jump' && this.worked.has(shown.date) && date > shown.date) {
       this.pending.set(shown.date, { ...shown, updatedAt: this.now() });
     }
   }

@@ -100,7 +100,7 @@ test.describe('a clock jump', () => {
     await page.clock.setSystemTime(new Date('2027-03-14T10:00:00Z'));
     await page.clock.runFor(60_000);
     // The page shows the day the clock says, and where the bets it showed are.
-    await expect(savedUnder(page)).toHaveText('⚠️ 系统日期已变更：此前的投注仍保存在 2026-03-14 的记录中，现显示新日期的记录');
+    await expect(savedUnder(page)).toHaveText('⚠️ 系统日期已变更：此前的投注仍保存在 2026-03-14 的记录中，现显示 2027-03-14 的记录');
     await expect(total(page)).toHaveText('￥0');
     await page.clock.setSystemTime(new Date('2026-03-14T10:03:00Z'));
     await page.clock.runFor(60_000);
@@ -164,7 +164,7 @@ test.describe('a clock corrected or jumping under the running page', () => {
       await expect(total(page)).toHaveText('￥8,100');
 
       await clockSet(page, '2026-03-14T10:00:00Z');
-      await expect(savedUnder(page)).toHaveText('⚠️ 系统日期已变更：此前的投注仍保存在 2000-01-01 的记录中，现显示新日期的记录');
+      await expect(savedUnder(page)).toHaveText('⚠️ 系统日期已变更：此前的投注仍保存在 2000-01-01 的记录中，现显示 2026-03-14 的记录');
       await expect(total(page)).toHaveText(today);
       expect(await storedBets(page, '2000-01-01')).toEqual([[40, 4000], [41, 4100]]);
       for (const [key, text] of Object.entries(storage)) expect(await item(page, key)).toBe(text);
@@ -179,6 +179,28 @@ test.describe('a clock corrected or jumping under the running page', () => {
       for (const [key, text] of Object.entries(storage)) expect(await item(page, key)).toBe(text);
     });
   }
+
+  test('a midnight onto the day stored while the clock was ahead ends with the notice of where the bets shown before are', async ({ page }) => {
+    const notice = (before: string, shown: string) => `⚠️ 系统日期已变更：此前的投注仍保存在 ${before} 的记录中，现显示 ${shown} 的记录`;
+    await openPage(page, { time: '2026-03-14T23:59:00Z' });
+    await confirmTyped(page, '10/100', { alerts: false });
+    await clockSet(page, '2026-03-15T00:01:00Z');
+    await expect(savedUnder(page)).toHaveText(notice('2026-03-14', '2026-03-15'));
+    await confirmTyped(page, '11/110', { alerts: false });
+    await expect(total(page)).toHaveText('￥110');
+    await clockSet(page, '2026-03-14T23:58:00Z');
+    await expect(savedUnder(page)).toHaveText(notice('2026-03-15', '2026-03-14'));
+    await expect(total(page)).toHaveText('￥100');
+    await confirmTyped(page, '12/120', { alerts: false });
+    await expect(total(page)).toHaveText('￥220');
+
+    // Midnight passes again; within two date checks the 15th is shown.
+    await page.clock.runFor(121_000);
+    await expect(total(page)).toHaveText('￥110');
+    await expect(savedUnder(page)).toHaveText(notice('2026-03-14', '2026-03-15'));
+    expect(await storedBets(page, '2026-03-14')).toEqual([[10, 100], [12, 120]]);
+    expect(await storedBets(page, '2026-03-15')).toEqual([[11, 110]]);
+  });
 
   test('seven jumps ahead and back keep the whole stored week, and today\'s ¥700 through a reload', async ({ page }) => {
     const storage = storedWeek(datesFrom('2026-03-08', 6));

@@ -35,9 +35,10 @@ function MovedAsideNotice({ path, onDismiss }: { path: string; onDismiss: () => 
   return <LastingNotice testId="moved-aside-notice" message={text.movedAsidePrefix + path + text.movedAsideSuffix} onDismiss={onDismiss} />;
 }
 
-/** A clock jump changed the day shown: the bets shown before stay under the dates named. */
-function SavedUnderNotice({ dates, onDismiss }: { dates: readonly string[]; onDismiss: () => void }) {
-  const message = text.savedUnderPrefix + dates.join(text.savedUnderSeparator) + text.savedUnderSuffix;
+/** Another day replaced the one shown: the bets shown before stay under the dates named. */
+function SavedUnderNotice({ dates, shown, onDismiss }: { dates: readonly string[]; shown: string; onDismiss: () => void }) {
+  const message =
+    text.savedUnderPrefix + dates.join(text.savedUnderSeparator) + text.savedUnderShownPrefix + shown + text.savedUnderShownSuffix;
   return <LastingNotice testId="saved-under-notice" message={message} onDismiss={onDismiss} />;
 }
 

@@ -38,9 +38,11 @@ interface InputSectionProps {
   /** Where a damaged store file was moved aside at start, while its notice stands; null for none. */
   movedAside?: string | null;
   onDismissMovedAside?: () => void;
-  /** The dates the bets shown before a clock jump were saved under, while their notice stands. */
+  /** The dates the bets shown before another day replaced them were saved under, while their notice stands. */
   savedUnder?: readonly string[];
   onDismissSavedUnder?: () => void;
+  /** The date of the day shown. */
+  dayDate?: string;
   /** The day is still being read. */
   dayLoading?: boolean;
 }
@@ -74,6 +76,7 @@ function InputSection({
   onDismissMovedAside = () => {},
   savedUnder = NO_DATES,
   onDismissSavedUnder = () => {},
+  dayDate = '',
   dayLoading = false,
 }: InputSectionProps) {
   const [inputText, setInputText] = React.useState('');
@@ -172,7 +175,7 @@ function InputSection({
       {dayLoading && <DayLoadingNotice />}
       {movedAside !== null && <MovedAsideNotice path={movedAside} onDismiss={onDismissMovedAside} />}
       {damagedEntries !== null && <DamagedDayNotice dropped={damagedEntries} onDismiss={onDismissDamaged} />}
-      {savedUnder.length > 0 && <SavedUnderNotice dates={savedUnder} onDismiss={onDismissSavedUnder} />}
+      {savedUnder.length > 0 && <SavedUnderNotice dates={savedUnder} shown={dayDate} onDismiss={onDismissSavedUnder} />}
       <div className="space-y-4">
         <div className="space-y-2">
           <label htmlFor="bet-input" className="text-sm font-medium text-gray-700">
@@ -310,7 +313,9 @@ function InputSection({
           <BarChart3 className="h-4 w-4" />
           {text.totalsHeading}
         </h3>
-        <div className="grid grid-cols-2 gap-3">
+        {/* The count tile is as wide as its count; the rest is the total's, so a total of
+            hundreds of millions stands on one line beside it. */}
+        <div className="grid grid-cols-[auto_minmax(0,1fr)] gap-3">
           <div className="hover-lift flex items-center gap-3 rounded-lg border border-blue-200 bg-blue-50 p-3">
             <div className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full bg-blue-500 text-white">
               <FileText className="h-5 w-5" />
@@ -326,7 +331,7 @@ function InputSection({
             <div className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full bg-green-500 text-white">
               <Coins className="h-5 w-5" />
             </div>
-            <div className="min-w-0">
+            <div className="min-w-0 flex-1">
               <p className="text-xs text-green-600">{text.totalTile}</p>
               <Figure
                 key={totalBets}
