@@ -212,19 +212,28 @@ TEST(DayStoreCommands, AStoreThatCannotOpenFailsEveryCommandWithItsCause) {
   }
 }
 
-TEST(DayStoreCommands, AStoredRowThatIsNoLongerJsonIsReportedAsDamage) {
+TEST(DayStoreCommands, RowsThatCannotBeReadAnswerNullInTheirPlace) {
   Fixture f;
-  const Json good = Json::parse(R"([{"id":"1","number":7,"amount":20}])");
-  ASSERT_EQ(f.value("day_store_save", saveArgs("2025-01-31", tail(0, good), tail(0)))["betCount"], 1);
+  const Json good = Json::parse(R"([{"id":"1","number":7,"amount":20},{"id":"2","number":8,"amount":30}])");
+  const Json adjustment = Json::parse(R"([{"id":"a","number":7,"adjustmentAmount":-5}])");
+  ASSERT_EQ(f.value("day_store_save", saveArgs("2025-01-31", tail(0, good), tail(0, adjustment)))["betCount"], 2);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(f.store->path().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO bets VALUES ('2025-01-31', 1, 7, 20, '{\"id\":\"2\",\"numb')", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  for (const char* damage : {
+           "INSERT INTO bets VALUES ('2025-01-31', 2, 7, 20, '{\"id\":\"3\",\"numb')",
+           "INSERT INTO adjustments VALUES ('2025-01-31', 1, 7, 20, x'7b22ff')",
+           "UPDATE days SET updated_at = 'soon'",
+       })
+    ASSERT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK) << damage;
   sqlite3_close(db);
-  EXPECT_EQ(f.value("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 1}}), good);
-  const CommandReply reply = f.call("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 2}});
-  EXPECT_FALSE(reply.ok);
-  EXPECT_EQ(reply.error, "本地数据库错误: 数据库文件已损坏");
+
+  Json expected = good;
+  expected.push_back(nullptr);
+  EXPECT_EQ(f.value("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 5}}), expected);
+  const Json day = f.value("day_store_load", {{"date", "2025-01-31"}});
+  EXPECT_EQ(day["betCount"], 3);
+  EXPECT_EQ(day["adjustmentRecords"], Json::parse(R"([{"id":"a","number":7,"adjustmentAmount":-5},null])"));
+  for (const char* key : {"createdAt", "updatedAt", "odds"}) EXPECT_TRUE(day[key].is_null()) << key;
 }
 
 TEST(DayStoreCommands, TheDayComesBackExactlyAsItWasSent) {

@@ -20,6 +20,7 @@ using days::DayStore;
 using days::ItemTail;
 using days::Number;
 using days::StoredItem;
+using days::StoredText;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -42,8 +43,8 @@ std::vector<StoredItem> bets(int first, int count) {
   return out;
 }
 
-std::vector<std::string> textsOf(const std::vector<StoredItem>& items) {
-  std::vector<std::string> out;
+std::vector<StoredText> textsOf(const std::vector<StoredItem>& items) {
+  std::vector<StoredText> out;
   for (const auto& item : items) out.push_back(item.json);
   return out;
 }
@@ -80,10 +81,10 @@ struct Store : ::testing::Test {
     EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error());
     return loaded.ok() && *loaded ? (*loaded)->betCount : -1;
   }
-  std::vector<std::string> allBets(const std::string& date) {
+  std::vector<StoredText> allBets(const std::string& date) {
     auto page = store->bets(date, 0, 1'000'000);
     EXPECT_TRUE(page.ok());
-    return page.ok() ? *page : std::vector<std::string>{};
+    return page.ok() ? *page : std::vector<StoredText>{};
   }
 };
 
@@ -126,9 +127,9 @@ TEST_F(Store, OddsChangeRewritesTheDayRowAndKeepsTheBets) {
 
   auto loaded = store->load("2025-01-31");
   ASSERT_TRUE(loaded.ok() && *loaded);
-  EXPECT_EQ((*loaded)->header.odds, Number{47.5});
-  EXPECT_EQ((*loaded)->header.updatedAt, Number{std::int64_t{1738299999999}});
-  EXPECT_EQ((*loaded)->header.createdAt, Number{std::int64_t{1738281600000}});
+  EXPECT_EQ((*loaded)->header->odds, Number{47.5});
+  EXPECT_EQ((*loaded)->header->updatedAt, Number{std::int64_t{1738299999999}});
+  EXPECT_EQ((*loaded)->header->createdAt, Number{std::int64_t{1738281600000}});
   EXPECT_EQ((*loaded)->betCount, 4);
   EXPECT_EQ(allBets("2025-01-31"), textsOf(bets(0, 4)));
 }
@@ -141,7 +142,7 @@ TEST_F(Store, AdjustmentsAppendOneAtATimeAndLoadInOrder) {
   EXPECT_EQ(saved->adjustments, 2);
   auto loaded = store->load("2025-01-31");
   ASSERT_TRUE(loaded.ok() && *loaded);
-  EXPECT_EQ((*loaded)->adjustments, (std::vector<std::string>{a0.json, a1.json}));
+  EXPECT_EQ((*loaded)->adjustments, (std::vector<StoredText>{a0.json, a1.json}));
 }
 
 TEST_F(Store, ATailFromAnEarlierPositionReplacesWhatFollowsIt) {
@@ -150,8 +151,8 @@ TEST_F(Store, ATailFromAnEarlierPositionReplacesWhatFollowsIt) {
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_EQ(saved->bets, 3);
   EXPECT_EQ(saved->adjustments, 1);
-  EXPECT_EQ(allBets("2025-01-31"), (std::vector<std::string>{bet(0).json, bet(1).json, bet(100).json}));
-  EXPECT_EQ((*store->load("2025-01-31"))->adjustments, std::vector<std::string>{adjustment(0, 1).json});
+  EXPECT_EQ(allBets("2025-01-31"), (std::vector<StoredText>{bet(0).json, bet(1).json, bet(100).json}));
+  EXPECT_EQ((*store->load("2025-01-31"))->adjustments, std::vector<StoredText>{adjustment(0, 1).json});
 }
 
 TEST_F(Store, AResetEmptiesTheDayButKeepsItsRecord) {
@@ -164,7 +165,7 @@ TEST_F(Store, AResetEmptiesTheDayButKeepsItsRecord) {
   ASSERT_TRUE(loaded.ok() && *loaded);
   EXPECT_EQ((*loaded)->betCount, 0);
   EXPECT_TRUE((*loaded)->adjustments.empty());
-  EXPECT_EQ((*loaded)->header.odds, Number{std::int64_t{48}});
+  EXPECT_EQ((*loaded)->header->odds, Number{std::int64_t{48}});
   EXPECT_EQ(*store->open()->dates.begin(), "2025-01-31");
 }
 
@@ -180,7 +181,7 @@ TEST_P(Positions, BeyondTheStoredItemsAreRefusedAndNothingIsWritten) {
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), kPrefix + "写入位置与已存数据不符");
   auto loaded = store->load("2025-01-31");
-  EXPECT_EQ((*loaded)->header.odds, Number{std::int64_t{48}});
+  EXPECT_EQ((*loaded)->header->odds, Number{std::int64_t{48}});
   EXPECT_EQ((*loaded)->betCount, 3);
   EXPECT_EQ((*loaded)->adjustments.size(), 1u);
 
@@ -218,9 +219,9 @@ TEST_F(Store, NumbersComeBackAsTheyWereSent) {
   fractional.header.createdAt = 1738281600000.5;
   ASSERT_TRUE(store->save(fractional).ok());
   auto loaded = store->load("2025-01-31");
-  EXPECT_EQ((*loaded)->header.createdAt, Number{1738281600000.5});
-  EXPECT_EQ((*loaded)->header.updatedAt, Number{std::int64_t{1738291200000}});
-  EXPECT_EQ((*loaded)->header.odds, Number{47.25});
+  EXPECT_EQ((*loaded)->header->createdAt, Number{1738281600000.5});
+  EXPECT_EQ((*loaded)->header->updatedAt, Number{std::int64_t{1738291200000}});
+  EXPECT_EQ((*loaded)->header->odds, Number{47.25});
 }
 
 TEST_F(Store, CallsFromManyThreadsAreServedOneAtATime) {
@@ -265,6 +266,69 @@ TEST_F(Store, ACallAfterCloseFailsAndWritesNothing) {
 }
 
 // ---- a damaged file --------------------------------------------------------------------------
+
+// ---- one row that cannot be read ---------------------------------------------------------------
+
+// Runs `sql` on the file with a connection of the test's own.
+void execute(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+struct UnreadableRow {
+  const char* label;
+  const char* damage;     // makes one row unreadable
+  const char* keptUnder;  // the key its text is kept under, as a LIKE pattern
+  const char* keptText;   // the text kept
+};
+class UnreadableRows : public Store, public ::testing::WithParamInterface<UnreadableRow> {};
+
+TEST_P(UnreadableRows, AreMissingInTheirPlaceAndTheirTextIsKeptWhenTheDayIsWrittenOver) {
+  const StoredItem a0 = adjustment(0, 5), a1 = adjustment(1, -2);
+  ASSERT_TRUE(store->save(day("2025-01-31", {0, bets(0, 3)}, {0, {a0, a1}}, 45.5)).ok());
+  ASSERT_TRUE(store->save(day("2025-02-01", {0, bets(0, 2)})).ok());
+  execute(file(), GetParam().damage);
+  const std::string label = GetParam().label;
+
+  // Everything else reads; the one row is missing in its place, so positions and counts hold.
+  auto loaded = store->load("2025-01-31");
+  ASSERT_TRUE(loaded.ok() && *loaded) << (loaded.ok() ? "" : loaded.error());
+  EXPECT_EQ((*loaded)->betCount, 3);
+  std::vector<StoredText> expectedBets = textsOf(bets(0, 3));
+  std::vector<StoredText> expectedAdjustments{a0.json, a1.json};
+  if (label == "bet") expectedBets[1].reset();
+  if (label == "adjustment") expectedAdjustments[0].reset();
+  EXPECT_EQ(allBets("2025-01-31"), expectedBets);
+  EXPECT_EQ((*loaded)->adjustments, expectedAdjustments);
+  EXPECT_EQ((*loaded)->header.has_value(), label != "day");
+  EXPECT_EQ(allBets("2025-02-01"), textsOf(bets(0, 2)));
+
+  // An append leaves an item row where it is; the day row is written over by every save.
+  ASSERT_TRUE(store->save(day("2025-01-31", {3, bets(3, 1)}, {2, {}})).ok());
+  EXPECT_EQ(scalar(file(), "SELECT count(*) FROM copies"), label == "day" ? "1" : "0");
+  // The whole day written from position 0 (what the page sends after reading it) keeps the text first.
+  auto saved = store->save(day("2025-01-31", {0, bets(10, 2)}, {0, {a1}}));
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(scalar(file(), std::string("SELECT text FROM copies WHERE key LIKE '") + GetParam().keptUnder + "'"),
+            GetParam().keptText);
+  EXPECT_EQ(scalar(file(), "SELECT count(*) FROM copies"), "1");
+  EXPECT_EQ(allBets("2025-01-31"), textsOf(bets(10, 2)));
+  loaded = store->load("2025-01-31");
+  EXPECT_EQ((*loaded)->adjustments, std::vector<StoredText>{a1.json});
+  EXPECT_EQ((*loaded)->header->odds, Number{std::int64_t{48}});
+}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableRows,
+    ::testing::Values(
+        UnreadableRow{"bet", R"(UPDATE bets SET bet = '{"id":"x","number":1,' WHERE date = '2025-01-31' AND position = 1)",
+                      "day_store.bets.2025-01-31.1.%", R"({"id":"x","number":1,)"},
+        UnreadableRow{"adjustment", "UPDATE adjustments SET adjustment = '[1,2]' WHERE position = 0",
+                      "day_store.adjustments.2025-01-31.0.%", "[1,2]"},
+        UnreadableRow{"day", "UPDATE days SET odds = 'x4', created_at = x'00ff' WHERE date = '2025-01-31'",
+                      "day_store.days.2025-01-31.%", "X'00FF', 1738291200000, 'x4'"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Overwrites the middle of a real database with other bytes, so that a page no longer reads.
 void damagePages(const std::string& file) {
@@ -493,9 +557,9 @@ TEST(StoreAtScale, SevenDaysOfHalfAMillionBetsEachSaveAndRestoreWhole) {
     auto loaded = store.load(date);
     ASSERT_TRUE(loaded.ok() && *loaded);
     EXPECT_EQ((*loaded)->betCount, 500'000);
-    EXPECT_EQ(*store.bets(date, 499'999, 50'000), std::vector<std::string>{sent.back().json});
+    EXPECT_EQ(*store.bets(date, 499'999, 50'000), std::vector<StoredText>{sent.back().json});
   }
-  std::vector<std::string> restored;
+  std::vector<StoredText> restored;
   for (std::int64_t from = 0;; from += 50'000) {
     auto page = store.bets("2025-01-04", from, 50'000);
     ASSERT_TRUE(page.ok()) << page.error();

@@ -80,7 +80,8 @@ export class ShellDayBackend implements DayBackend {
       for (const date of (await this.api.open()).dates) {
         const row = await this.api.load(date);
         if (row === null) continue;
-        const empty = isEmptyDay(row.betCount, row.adjustmentRecords.length, row.odds);
+        // A day row that cannot be read is no sign of an empty day.
+        const empty = row.odds !== null && isEmptyDay(row.betCount, row.adjustmentRecords.length, row.odds);
         days.push({ date, empty, updatedAt: row.updatedAt });
       }
       const expired = select(days);
@@ -113,17 +114,26 @@ export class ShellDayBackend implements DayBackend {
     const { createdAt, updatedAt, odds, adjustmentRecords } = row;
     const bets = await this.readBets(date, row.betCount);
     const value = { date, bets, odds, adjustmentRecords, createdAt, updatedAt };
-    // A date and a list of bets: always a record. The shell checks what it stores, so nothing
-    // should drop; if anything does, its text is kept before the day is written again.
+    // A date and a list of bets: always a record. Rows the shell could not read are null and
+    // dropped here; the shell keeps their text when the day is written over them.
     const read = readDailyData(value, date, this.now()) as ReadDay;
-    const raw = read.dropped > 0 ? JSON.stringify(value) : null;
-    const stored = { bets, adjustments: adjustmentRecords };
+    const unreadable = nullsIn(bets) + nullsIn(adjustmentRecords) + (odds === null ? 1 : 0);
+    // Anything else dropped is kept as a copy first: only those entries, so the copy stays small.
+    const raw =
+      read.dropped > unreadable
+        ? JSON.stringify({
+            ...value,
+            bets: leftOut(bets, read.record.bets),
+            adjustmentRecords: leftOut(adjustmentRecords, read.record.adjustmentRecords),
+          })
+        : null;
+    const stored = { bets: asStored(bets), adjustments: asStored(adjustmentRecords) };
     return { kind: 'record', record: read.record, stored, dropped: read.dropped + unreadByMove, raw };
   }
 
   /** All the day's bets, page by page; a short answer fails the read rather than hide bets. */
-  private async readBets(date: string, count: number): Promise<ParsedBet[]> {
-    const bets: ParsedBet[] = [];
+  private async readBets(date: string, count: number): Promise<(ParsedBet | null)[]> {
+    const bets: (ParsedBet | null)[] = [];
     while (bets.length < count) {
       const page = await this.api.bets(date, bets.length, Math.min(BETS_PAGE, count - bets.length));
       if (page.length === 0) break;
@@ -132,4 +142,25 @@ export class ShellDayBackend implements DayBackend {
     if (bets.length !== count) throw new Error(bookText.storage.shortRead);
     return bets;
   }
+}
+
+function nullsIn(list: readonly unknown[]): number {
+  let n = 0;
+  for (const entry of list) if (entry === null) n += 1;
+  return n;
+}
+
+/** The stored entries that reading dropped, but for the rows the shell could not read. */
+function leftOut<T>(stored: readonly (T | null)[], kept: readonly T[]): T[] {
+  const keptSet = new Set(kept);
+  return stored.filter((entry): entry is T => entry !== null && !keptSet.has(entry));
+}
+
+/**
+ * What the page may write from. A list holding rows the shell could not read counts as holding
+ * nothing, so the next write sends it whole from position 0: positions stay those of the store,
+ * and the unreadable rows are written over (the shell keeps their text then).
+ */
+function asStored<T>(list: readonly (T | null)[]): readonly T[] {
+  return list.includes(null) ? [] : (list as readonly T[]);
 }

@@ -326,6 +326,51 @@ describe('moving local storage in', () => {
   });
 });
 
+describe('a stored row the shell cannot read', () => {
+  const b1 = bet(1, 10), b2 = bet(2, 20), b3 = bet(3, 30), a1 = adjustment(4, 5);
+  // The shell answers null for a row it cannot read, and for each value of a day row it cannot read.
+  const unread = null as unknown as number;
+  const row = (bets: unknown[], extra: Partial<FakeStoredDay> = {}) => ({ ...day([]), bets, ...extra });
+  it.each<[string, FakeStoredDay, ParsedBet[], number]>([
+    ['a bet', row([b1, null, b2], { adjustmentRecords: [a1] }), [b1, b2], 40],
+    ['an adjustment', row([b1, b2], { adjustmentRecords: [null, a1] }), [b1, b2], 40],
+    ['the day row', row([b1, b2], { adjustmentRecords: [a1], odds: unread, createdAt: unread, updatedAt: unread }), [b1, b2], 48],
+  ])('is one damaged entry: %s', async (_, stored, shown, odds) => {
+    const first = await started({ days: { [TODAY]: stored } });
+    expect(first.store.getState().todayData).toMatchObject({ bets: shown, odds, adjustmentRecords: [a1] });
+    expect(first.store.getState().damagedDay).toEqual({ date: TODAY, dropped: 1 });
+    expect(saves(first.bridge)).toEqual([]);
+
+    // A confirm is saved beside it; the list that held the row goes whole, over the row.
+    first.store.updateBets([...(first.store.getState().todayData?.bets ?? []), b3]);
+    await first.bridge.settle();
+    expect(first.store.getState().saveFailed).toBe(false);
+    // The page copies nothing: the shell keeps the row's text when the save writes over it.
+    expect(first.bridge.callsTo('day_store_keep_copy')).toEqual([]);
+    const sent = lastSave(first.bridge) as { bets: { from: number }; adjustments: { from: number } };
+    expect(sent.bets.from).toBe(stored.bets.includes(null) ? 0 : 2);
+    expect(sent.adjustments.from).toBe(stored.adjustmentRecords.includes(null) ? 0 : 1);
+    expect(storedBets(first.bridge)).toEqual([b1, b2, b3]);
+    first.store.stop();
+
+    const next = startOn(first.bridge);
+    await first.bridge.settle();
+    expect(next.getState().todayData).toMatchObject({ bets: [b1, b2, b3], odds, adjustmentRecords: [a1] });
+    expect(next.getState().damagedDay).toBeNull();
+  });
+
+  it('keeps a copy of only the entries the page itself drops', async () => {
+    const noBet = { ...bet(5, 1), number: 50 };
+    const { bridge, store } = await started({ days: { [TODAY]: row([b1, null, noBet, b2]) } });
+    expect(store.getState().damagedDay).toEqual({ date: TODAY, dropped: 2 });
+    store.updateBets([...(store.getState().todayData?.bets ?? []), b3]);
+    await bridge.settle();
+    const copies = Object.values(bridge.snapshot().copies).map((text) => JSON.parse(text) as { bets: unknown[] });
+    expect(copies.map((c) => c.bets)).toEqual([[noBet]]);
+    expect(storedBets(bridge)).toEqual([b1, b2, b3]);
+  });
+});
+
 describe('a damaged store file moved aside at start', () => {
   it('is told with its path until the user has seen it', async () => {
     const path = '/home/user/.local/share/zembrola/days.damaged-20250131-095959.sqlite3';

@@ -85,18 +85,12 @@ days::ItemTail readTail(const ArgumentReader& args, std::string_view key, const 
   return tail;
 }
 
-// The stored JSON texts as one list; a text that no longer reads is a damaged store.
-std::optional<Json> parsedList(const std::vector<std::string>& texts) {
+// The stored texts as one list; a row that cannot be read is null in its place.
+Json parsedList(const std::vector<days::StoredText>& texts) {
   Json list = Json::array();
-  for (const std::string& text : texts) {
-    Json item = Json::parse(text, nullptr, false);
-    if (item.is_discarded()) return std::nullopt;
-    list.push_back(std::move(item));
-  }
+  for (const days::StoredText& text : texts) list.push_back(text ? Json::parse(*text) : Json(nullptr));
   return list;
 }
-
-CommandResult damaged() { return CommandResult::failure(days::failureText(texts::kDayStoreDamaged)); }
 
 // Characters as the page counts them for a key (code points; every key the page makes is ASCII).
 std::size_t characters(const std::string& text) {
@@ -124,15 +118,14 @@ CommandResult dayStoreLoad(days::DayStore& store, const ArgumentReader& args) {
   if (!loaded) return CommandResult::failure(loaded.error());
   if (!*loaded) return CommandResult::success(nullptr);
   const days::StoredDay& day = **loaded;
-  auto adjustments = parsedList(day.adjustments);
-  if (!adjustments) return damaged();
   Json value = Json::object();
   value["date"] = date;
-  value["createdAt"] = toJson(day.header.createdAt);
-  value["updatedAt"] = toJson(day.header.updatedAt);
-  value["odds"] = toJson(day.header.odds);
+  // A day row that cannot be read answers null for each of its values.
+  value["createdAt"] = day.header ? toJson(day.header->createdAt) : Json(nullptr);
+  value["updatedAt"] = day.header ? toJson(day.header->updatedAt) : Json(nullptr);
+  value["odds"] = day.header ? toJson(day.header->odds) : Json(nullptr);
   value["betCount"] = day.betCount;
-  value["adjustmentRecords"] = std::move(*adjustments);
+  value["adjustmentRecords"] = parsedList(day.adjustments);
   return CommandResult::success(std::move(value));
 }
 
@@ -143,13 +136,12 @@ CommandResult dayStoreBets(days::DayStore& store, const ArgumentReader& args) {
   args.onlyKeys({"date", "from", "count"});
   auto page = store.bets(date, from, count);
   if (!page) return CommandResult::failure(page.error());
-  // The stored texts are joined into the answer as they are; each is checked to be JSON (which is
-  // much cheaper than reading it), so damaged rows cannot spoil the page's reply.
+  // The stored texts, which the store has checked to be JSON objects, are joined into the answer
+  // as they are (much cheaper than reading them); a row that cannot be read is null in its place.
   std::string list = "[";
-  for (const std::string& text : *page) {
-    if (!Json::accept(text)) return damaged();
+  for (const days::StoredText& text : *page) {
     if (list.size() > 1) list += ',';
-    list += text;
+    list += text ? *text : "null";
   }
   return CommandResult::successText(list + "]");
 }

@@ -59,10 +59,13 @@ struct OpenedStore {
   std::optional<std::string> movedAside;  // the damaged file this run moved aside
 };
 
+// A stored bet or adjustment text; nothing when its row cannot be read.
+using StoredText = std::optional<std::string>;
+
 struct StoredDay {
-  DayHeader header;
+  std::optional<DayHeader> header;  // nothing when the day row's values cannot be read
   std::int64_t betCount = 0;
-  std::vector<std::string> adjustments;  // JSON texts, in order
+  std::vector<StoredText> adjustments;  // in order
 };
 
 // A YYYY-MM-DD text naming a real calendar day.
@@ -82,9 +85,9 @@ class DayStore {
   // Nothing when the day has no record.
   [[nodiscard]] Outcome<std::optional<StoredDay>> load(const std::string& date);
   // The JSON texts of the bets at positions from … from+count-1 (fewer at the end).
-  [[nodiscard]] Outcome<std::vector<std::string>> bets(const std::string& date, std::int64_t from, std::int64_t count);
+  [[nodiscard]] Outcome<std::vector<StoredText>> bets(const std::string& date, std::int64_t from, std::int64_t count);
   // Writes the day's header and both tails in one transaction. A tail that starts beyond the
-  // stored items is refused and nothing is written.
+  // stored items is refused and nothing is written. Unreadable rows written over are kept first.
   [[nodiscard]] Outcome<SavedCounts> save(const DaySave& day);
   // Removes each day with all its rows; absent days are fine.
   [[nodiscard]] Status remove(const std::vector<std::string>& dates);
