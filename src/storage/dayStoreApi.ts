@@ -1,5 +1,6 @@
 // The shell's day store as the page calls it: the six day store commands of the bridge contract.
 import { bridgeInvoke } from '../services/bridge';
+import { bridgeContract } from '../services/contract';
 import type { CommandName } from '../services/contract';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import type { DayWrite, ListPart } from './dayBackend';
@@ -8,6 +9,8 @@ import type { DayWrite, ListPart } from './dayBackend';
 export const BETS_PAGE = 50_000;
 /** The longest key a kept copy may have. */
 export const COPY_KEY_MAX = 200;
+/** The most dates one remove may name. */
+export const REMOVE_DATES_MAX = bridgeContract.dayStoreLimits.removeDates;
 
 /**
  * A day as the store answers it. A row the store cannot read is null in its place (a day row's

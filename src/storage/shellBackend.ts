@@ -8,7 +8,7 @@ import type { ParsedBet } from '../types';
 import { RETENTION_DAYS, isEmptyDay, readDailyData } from './dailyData';
 import type { ReadDay } from './dailyData';
 import type { DayBackend, DayWrite, LoadedDay, WriteOutcome } from './dayBackend';
-import { BETS_PAGE, toDaySave } from './dayStoreApi';
+import { BETS_PAGE, REMOVE_DATES_MAX, toDaySave } from './dayStoreApi';
 import type { DayStoreApi } from './dayStoreApi';
 import { moveIn } from './moveIn';
 import type { DaySummary } from './retention';
@@ -85,7 +85,9 @@ export class ShellDayBackend implements DayBackend {
         days.push({ date, empty, updatedAt: row.updatedAt });
       }
       const expired = select(days);
-      if (expired.length > 0) await this.api.remove(expired);
+      for (let i = 0; i < expired.length; i += REMOVE_DATES_MAX) {
+        await this.api.remove(expired.slice(i, i + REMOVE_DATES_MAX));
+      }
     }, context);
   }
 

@@ -9,7 +9,7 @@ import { useStoreHarness } from '../../tests/unit/storage/storeHarness';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import { DailyStore } from './dailyStore';
 import type { DailyStoreOptions } from './dailyStore';
-import { dayStoreApi } from './dayStoreApi';
+import { REMOVE_DATES_MAX, dayStoreApi } from './dayStoreApi';
 import { RETRY_DELAY_MS, ShellDayBackend } from './shellBackend';
 
 const T0 = Date.parse('2025-01-31T10:00:00.000Z');
@@ -394,6 +394,17 @@ describe('retention through the store', () => {
     const { bridge } = await started({ days });
     expect(bridge.callsTo('day_store_remove').map((c) => c.args)).toEqual([{ dates: ['2025-01-24', '2025-01-20'] }]);
     expect(Object.keys(bridge.snapshot().days).sort()).toEqual(['25', '26', '27', '28', '29', '30', '31'].map((d) => `2025-01-${d}`));
+  });
+
+  it('names no more dates in one remove than the store takes', async () => {
+    const days: Record<string, FakeStoredDay> = {};
+    const start = Date.parse('2024-12-31T00:00:00.000Z');
+    const dates = Array.from({ length: REMOVE_DATES_MAX + 10 }, (_, i) => new Date(start - i * 86_400_000).toISOString().slice(0, 10));
+    for (const date of dates) days[date] = day([bet(1, 1)]);
+    const { bridge } = await started({ days });
+    const removes = bridge.callsTo('day_store_remove').map((c) => (c.args.dates as string[]).length);
+    expect(removes).toEqual([REMOVE_DATES_MAX, 3]);
+    expect(Object.keys(bridge.snapshot().days)).toHaveLength(7);
   });
 });
 

@@ -67,7 +67,7 @@ struct ItemSql {
   const char* cut;
   const char* insert;
   const char* page;
-  const char* removeDay;
+  const char* removeDays;  // ?1: the dates as a JSON list
 };
 
 constexpr ItemSql kBetSql{
@@ -76,7 +76,7 @@ constexpr ItemSql kBetSql{
     "DELETE FROM bets WHERE date = ?1 AND position >= ?2",
     "INSERT INTO bets (date, position, number, amount, bet) VALUES (?1, ?2, ?3, ?4, ?5)",
     "SELECT position, bet FROM bets WHERE date = ?1 AND position >= ?2 ORDER BY position LIMIT ?3",
-    "DELETE FROM bets WHERE date = ?1",
+    "DELETE FROM bets WHERE date IN (SELECT value FROM json_each(?1))",
 };
 
 constexpr ItemSql kAdjustmentSql{
@@ -85,7 +85,7 @@ constexpr ItemSql kAdjustmentSql{
     "DELETE FROM adjustments WHERE date = ?1 AND position >= ?2",
     "INSERT INTO adjustments (date, position, number, amount, adjustment) VALUES (?1, ?2, ?3, ?4, ?5)",
     "SELECT position, adjustment FROM adjustments WHERE date = ?1 AND position >= ?2 ORDER BY position LIMIT ?3",
-    "DELETE FROM adjustments WHERE date = ?1",
+    "DELETE FROM adjustments WHERE date IN (SELECT value FROM json_each(?1))",
 };
 
 bool isSuccess(int rc) { return rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE; }
@@ -525,12 +525,12 @@ Status DayStore::remove(const std::vector<std::string>& dates) {
   impl& s = *m_impl;
   std::lock_guard lock(s.mutex);
   if (auto r = s.ready(); !r) return Failure{r.error()};
+  const std::string list = Json(dates).dump();
   if (!s.c.begin(true)) return s.failed();
-  for (const std::string& date : dates) {
-    for (const char* sql : {kBetSql.removeDay, kAdjustmentSql.removeDay, "DELETE FROM days WHERE date = ?1"}) {
-      Statement remove(s.c, sql);
-      if (!remove.bind(1, date).run()) return s.rolledBack();
-    }
+  for (const char* sql : {kBetSql.removeDays, kAdjustmentSql.removeDays,
+                          "DELETE FROM days WHERE date IN (SELECT value FROM json_each(?1))"}) {
+    Statement remove(s.c, sql);
+    if (!remove.bind(1, list).run()) return s.rolledBack();
   }
   if (!s.c.commit()) return s.rolledBack();
   return succeeded();
