@@ -281,7 +281,7 @@ struct UnreadableRow {
   const char* label;
   const char* damage;     // makes one row unreadable
   const char* keptUnder;  // the key its text is kept under, as a LIKE pattern
-  const char* keptText;   // the text kept
+  std::string keptText;   // the text kept
 };
 class UnreadableRows : public Store, public ::testing::WithParamInterface<UnreadableRow> {};
 
@@ -298,7 +298,7 @@ TEST_P(UnreadableRows, AreMissingInTheirPlaceAndTheirTextIsKeptWhenTheDayIsWritt
   EXPECT_EQ((*loaded)->betCount, 3);
   std::vector<StoredText> expectedBets = textsOf(bets(0, 3));
   std::vector<StoredText> expectedAdjustments{a0.json, a1.json};
-  if (label == "bet") expectedBets[1].reset();
+  if (label.rfind("bet", 0) == 0) expectedBets[1].reset();
   if (label == "adjustment") expectedAdjustments[0].reset();
   EXPECT_EQ(allBets("2025-01-31"), expectedBets);
   EXPECT_EQ((*loaded)->adjustments, expectedAdjustments);
@@ -324,6 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadableRow{"bet", R"(UPDATE bets SET bet = '{"id":"x","number":1,' WHERE date = '2025-01-31' AND position = 1)",
                       "day_store.bets.2025-01-31.1.%", R"({"id":"x","number":1,)"},
+        UnreadableRow{"bet_larger_than_a_save_may_send",
+                      R"(UPDATE bets SET bet = '{"id":"' || hex(zeroblob(2500)) || '","number":1}' WHERE date = '2025-01-31' AND position = 1)",
+                      "day_store.bets.2025-01-31.1.%", R"({"id":")" + std::string(5000, '0') + R"(","number":1})"},
         UnreadableRow{"adjustment", "UPDATE adjustments SET adjustment = '[1,2]' WHERE position = 0",
                       "day_store.adjustments.2025-01-31.0.%", "[1,2]"},
         UnreadableRow{"day", "UPDATE days SET odds = 'x4', created_at = x'00ff' WHERE date = '2025-01-31'",

@@ -109,8 +109,11 @@ std::string utcStamp() {
   return text;
 }
 
-// What the page can read back of a stored item: the JSON text of an object.
+// What the page can read back of a stored item: the JSON text of an object, no larger than a save
+// may send (a larger one, stored before that bound, would hold up every read and every copy).
 bool readableItem(std::string_view text) {
+  static const std::size_t itemBytes = contractDayStoreLimits().at("itemBytes").get<std::size_t>();
+  if (text.size() > itemBytes) return false;
   const auto start = text.find_first_not_of(" \t\r\n");
   return start != std::string_view::npos && text[start] == '{' && Json::accept(text.begin(), text.end());
 }
