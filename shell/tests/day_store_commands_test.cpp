@@ -279,7 +279,7 @@ TEST(DayStoreCommands, ARemoveTakesEachDateOnceAndManyAtATime) {
 
 TEST(DayStoreCommands, AnswerTheirValuesInTheAgreedShapes) {
   Fixture f;
-  EXPECT_EQ(f.value("day_store_open", Json::object()), Json::parse(R"({"dates":[],"movedAside":null})"));
+  EXPECT_EQ(f.value("day_store_open", Json::object()), Json::parse(R"({"dates":[],"logMovedAside":null,"movedAside":null})"));
   EXPECT_EQ(f.value("day_store_load", {{"date", "2025-01-31"}}), Json(nullptr));
   EXPECT_EQ(f.value("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 50000}}), Json::array());
 

@@ -10,6 +10,7 @@
 
 #include "core/day_store.h"
 #include "core/day_store_failure.h"
+#include "core/wal_match.h"
 #include "support/test_support.h"
 
 namespace zembrola {
@@ -400,6 +401,100 @@ TEST_F(Store, AnEarlierMovedFileIsNeverReplaced) {
       << *opened->movedAside;
   EXPECT_EQ(testing::readFile(*opened->movedAside), std::string(5000, 'b'));
   for (const auto& [path, bytes] : earlier) EXPECT_EQ(testing::readFile(path), bytes);
+}
+
+// ---- a log beside a file it does not belong to ----------------------------------------------------
+
+// A backup as `sqlite3 days.sqlite3 ".backup backup.sqlite3"` takes it.
+void backUp(const std::string& from, const std::string& to) {
+  sqlite3 *source = nullptr, *target = nullptr;
+  ASSERT_EQ(sqlite3_open(from.c_str(), &source), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(to.c_str(), &target), SQLITE_OK);
+  sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+  ASSERT_NE(backup, nullptr);
+  EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+  sqlite3_backup_finish(backup);
+  sqlite3_close(target);
+  sqlite3_close(source);
+}
+
+enum class CopiedIn { nothing, anotherStoresBackup, anEarlierBackup };
+struct LogCase {
+  const char* label;
+  CopiedIn copiedIn;  // over the file, after the crash
+  bool checkpoint;    // part of the log was taken into the file before the crash
+  int betsPerSave = 10;  // 2,000 make the log long enough for SQLite's own checkpoints
+};
+class LogBeside : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(LogBeside, IsMovedAsideOnlyWhenItIsNotTheFilesOwn) {
+  TempDir dir;
+  const std::string live = dir.file("live"), crashed = dir.file("crashed"), other = dir.file("other");
+  for (const auto& folder : {live, crashed, other}) fs::create_directory(folder);
+  const std::string backup = dir.file("backup.sqlite3"), file = "/days.sqlite3";
+  if (GetParam().copiedIn == CopiedIn::anotherStoresBackup) {
+    DayStore another(other);
+    ASSERT_TRUE(another.save(day("2025-01-30", {0, bets(0, 1)}, {}, 40.0)).ok());
+    backUp(other + file, backup);
+  }
+  {
+    DayStore running(live);
+    const int n = GetParam().betsPerSave;
+    for (int i = 0; i < 30; ++i) {
+      ASSERT_TRUE(running.save(day("2025-01-31", {i * n, bets(i * n, n)})).ok());
+      if (i == 9 && GetParam().copiedIn == CopiedIn::anEarlierBackup) backUp(live + file, backup);
+      if (i == 14 && GetParam().checkpoint) execute(live + file, "PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    // The file and its log as a crash leaves them.
+    for (const char* suffix : {"", "-wal"}) fs::copy_file(live + file + suffix, crashed + file + suffix);
+  }
+  if (GetParam().copiedIn != CopiedIn::nothing)
+    fs::copy_file(backup, crashed + file, fs::copy_options::overwrite_existing);
+  const std::string log = testing::readFile(crashed + file + "-wal");
+  ASSERT_GT(log.size(), 32u);
+
+  DayStore store(crashed);
+  auto opened = store.open();
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_FALSE(opened->movedAside);
+  if (GetParam().copiedIn == CopiedIn::nothing) {
+    EXPECT_FALSE(opened->logMovedAside);
+    EXPECT_EQ((*store.load("2025-01-31"))->betCount, 30 * GetParam().betsPerSave);
+    return;
+  }
+  ASSERT_TRUE(opened->logMovedAside);
+  EXPECT_TRUE(std::regex_match(*opened->logMovedAside, std::regex(R"(.*/days\.unmatched-log-\d{8}-\d{6}\.sqlite3)")))
+      << *opened->logMovedAside;
+  EXPECT_EQ(testing::readFile(*opened->logMovedAside + "-wal"), log);
+  // The backup reads as it was taken.
+  if (GetParam().copiedIn == CopiedIn::anotherStoresBackup) {
+    EXPECT_EQ(opened->dates, std::vector<std::string>{"2025-01-30"});
+    EXPECT_EQ((*store.load("2025-01-30"))->header->odds, Number{40.0});
+  } else {
+    EXPECT_EQ((*store.load("2025-01-31"))->betCount, 100);
+  }
+  // A later start finds nothing more to move.
+  ASSERT_TRUE(store.save(day("2025-02-01", {0, bets(0, 1)})).ok());
+  store.close();
+  DayStore again(crashed);
+  EXPECT_FALSE(again.open()->logMovedAside);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogBeside,
+    ::testing::Values(LogCase{"the_files_own", CopiedIn::nothing, false},
+                      LogCase{"the_files_own_after_a_checkpoint", CopiedIn::nothing, true},
+                      LogCase{"the_files_own_after_checkpoints_of_sqlites_own", CopiedIn::nothing, false, 2000},
+                      LogCase{"another_stores_backup_copied_in", CopiedIn::anotherStoresBackup, false},
+                      LogCase{"an_earlier_backup_copied_in_after_a_checkpoint", CopiedIn::anEarlierBackup, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LogMatch, IsTakenAsTheFilesOwnWhenItCannotBeTold) {
+  TempDir dir;
+  const std::string file = dir.file("days.sqlite3");
+  EXPECT_FALSE(days::logOfAnotherFile(file, file + "-wal"));  // neither exists
+  testing::writeFile(file, "not a database");
+  testing::writeFile(file + "-wal", std::string(4096, 'x'));
+  EXPECT_FALSE(days::logOfAnotherFile(file, file + "-wal"));
 }
 
 // ---- the folder's own troubles: full, read-only, held by another process -----------------------

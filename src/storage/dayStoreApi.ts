@@ -36,7 +36,7 @@ export interface DaySave {
 }
 
 export interface DayStoreApi {
-  open(): Promise<{ dates: string[]; movedAside: string | null }>;
+  open(): Promise<{ dates: string[]; movedAside: string | null; logMovedAside: string | null }>;
   load(date: string): Promise<StoredDayRow | null>;
   bets(date: string, from: number, count: number): Promise<(ParsedBet | null)[]>;
   save(day: DaySave): Promise<{ betCount: number; adjustmentCount: number }>;

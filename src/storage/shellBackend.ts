@@ -7,7 +7,7 @@ import { bookText } from '../strings/book';
 import type { ParsedBet } from '../types';
 import { RETENTION_DAYS, isEmptyDay, readDailyData } from './dailyData';
 import type { ReadDay } from './dailyData';
-import type { DayBackend, DayWrite, LoadedDay, WriteOutcome } from './dayBackend';
+import type { DayBackend, DayWrite, LoadedDay, MovedAside, WriteOutcome } from './dayBackend';
 import { BETS_PAGE, REMOVE_DATES_MAX, toDaySave } from './dayStoreApi';
 import type { DayStoreApi } from './dayStoreApi';
 import { moveIn } from './moveIn';
@@ -21,6 +21,7 @@ export class ShellDayBackend implements DayBackend {
   readonly retryDelayMs = RETRY_DELAY_MS;
   private ready: Promise<void> | null = null;
   private movedAside: string | null = null;
+  private logMovedAside: string | null = null;
   /** Entries of moved-in days that could not be read; their text is kept as a copy already. */
   private readonly unreadByMove = new Map<string, number>();
 
@@ -30,13 +31,13 @@ export class ShellDayBackend implements DayBackend {
     private readonly now: () => number,
   ) {}
 
-  async open(): Promise<{ movedAside: string | null }> {
+  async open(): Promise<MovedAside> {
     try {
       await this.connect();
     } catch {
       // the loads that follow try again and tell the failure
     }
-    return { movedAside: this.movedAside };
+    return { movedAside: this.movedAside, logMovedAside: this.logMovedAside };
   }
 
   async load(date: string): Promise<LoadedDay> {
@@ -97,6 +98,7 @@ export class ShellDayBackend implements DayBackend {
       const ready = (async () => {
         const opened = await this.api.open();
         this.movedAside ??= opened.movedAside;
+        this.logMovedAside ??= opened.logMovedAside;
         const unread = await moveIn(this.api, this.storage, opened.dates, this.now());
         for (const [date, dropped] of unread) this.unreadByMove.set(date, dropped);
       })();

@@ -371,18 +371,20 @@ describe('a stored row the shell cannot read', () => {
   });
 });
 
-describe('a damaged store file moved aside at start', () => {
-  it('is told with its path until the user has seen it', async () => {
-    const path = '/home/user/.local/share/zembrola/days.damaged-20250131-095959.sqlite3';
-    const { store } = await started({ movedAside: path });
-    expect(store.getState().movedAside).toBe(path);
-    store.dismissMovedAside();
-    expect(store.getState().movedAside).toBeNull();
+describe('a damaged store file, or a log that was not its own, moved aside at start', () => {
+  it.each([
+    ['movedAside', '/home/user/.local/share/zembrola/days.damaged-20250131-095959.sqlite3', 'dismissMovedAside'],
+    ['logMovedAside', '/home/user/.local/share/zembrola/days.unmatched-log-20250131-095959.sqlite3', 'dismissLogMovedAside'],
+  ] as const)('%s is told with its path until the user has seen it', async (field, path, dismiss) => {
+    const { store } = await started({ [field]: path });
+    expect(store.getState()).toMatchObject({ movedAside: null, logMovedAside: null, [field]: path });
+    store[dismiss]();
+    expect(store.getState()[field]).toBeNull();
   });
 
   it('is not told when nothing was moved', async () => {
     const { store } = await started();
-    expect(store.getState().movedAside).toBeNull();
+    expect(store.getState()).toMatchObject({ movedAside: null, logMovedAside: null });
   });
 });
 

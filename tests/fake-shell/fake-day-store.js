@@ -41,6 +41,7 @@
     const days = new Map();
     const copies = {};
     const movedAside = seed.movedAside === undefined ? null : seed.movedAside;
+    const logMovedAside = seed.logMovedAside === undefined ? null : seed.logMovedAside;
     Object.keys(seed.days || {}).forEach(function (date) {
       const d = seed.days[date];
       days.set(date, {
@@ -106,7 +107,7 @@
     const commands = {
       day_store_open: function (args) {
         read('day_store_open', args, {});
-        return { dates: Array.from(days.keys()).sort(), movedAside: movedAside };
+        return { dates: Array.from(days.keys()).sort(), movedAside: movedAside, logMovedAside: logMovedAside };
       },
       day_store_load: function (args) {
         return rowOf(read('day_store_load', args, { date: DATE }).date);

@@ -125,6 +125,7 @@ CommandResult dayStoreOpen(days::DayStore& store, const ArgumentReader& args) {
   Json value = Json::object();
   value["dates"] = opened->dates;
   value["movedAside"] = opened->movedAside ? Json(*opened->movedAside) : Json(nullptr);
+  value["logMovedAside"] = opened->logMovedAside ? Json(*opened->logMovedAside) : Json(nullptr);
   return CommandResult::success(std::move(value));
 }
 

@@ -9,10 +9,12 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "core/contract.h"
 #include "core/day_store_failure.h"
 #include "core/json.h"
+#include "core/wal_match.h"
 #include "core/shell_texts.h"
 
 namespace zembrola::days {
@@ -336,6 +338,14 @@ bool quickCheck(Connection& c) {
   return false;
 }
 
+// Stamps the file's header with the number of this save (see wal_match.h).
+bool stampSave(Connection& c) {
+  Statement current(c, "PRAGMA application_id");
+  if (!current.row()) return false;
+  // No value can be bound to a pragma; the number is written out.
+  return c.run(("PRAGMA application_id = " + std::to_string(nextSaveNumber(current.integer(0)))).c_str());
+}
+
 bool ensureSchema(Connection& c) {
   Statement version(c, "PRAGMA user_version");
   if (!version.row()) return false;
@@ -347,7 +357,11 @@ bool ensureSchema(Connection& c) {
       return false;
     }
   }
-  if (!c.run(kSetSchemaVersion) || !c.commit()) {
+  // A new file's saves are numbered from a random start, so two files seldom share numbers.
+  std::uint32_t start = 0;
+  sqlite3_randomness(sizeof start, &start);
+  const std::string numberFrom = "PRAGMA application_id = " + std::to_string(start & 0x7fffffff);
+  if (!c.run(numberFrom.c_str()) || !c.run(kSetSchemaVersion) || !c.commit()) {
     c.rollback();
     return false;
   }
@@ -385,6 +399,8 @@ struct DayStore::impl {
   Connection c;
   bool closed = false;
   std::optional<std::string> movedAside;
+  bool logChecked = false;
+  std::optional<std::string> logMovedAside;
 
   bool folderWritable() const {
     if (::access(folder.c_str(), W_OK) != 0) return false;
@@ -398,13 +414,18 @@ struct DayStore::impl {
     return failed();
   }
 
+  // Renames the file's companions named by `suffixes` to a dated name beginning with `name` that
+  // nothing has taken yet, and answers that name; the first must exist, the others go when present.
+  std::optional<std::string> moveToDatedName(const char* name, std::initializer_list<const char*> suffixes);
   bool moveAside();
+  // Before the first open: a log that is not the file's own goes aside with its index.
+  bool moveForeignLogAside();
   bool connect();
   Status ready();
 };
 
-bool DayStore::impl::moveAside() {
-  const std::string base = (fs::path(folder) / "days.damaged-").string() + utcStamp();
+std::optional<std::string> DayStore::impl::moveToDatedName(const char* name, std::initializer_list<const char*> suffixes) {
+  const std::string base = (fs::path(folder) / name).string() + utcStamp();
   std::string target;
   for (int n = 1;; ++n) {
     target = base;
@@ -412,22 +433,41 @@ bool DayStore::impl::moveAside() {
     target.append(".sqlite3");
     if (!exists(target) && !exists(target + "-wal") && !exists(target + "-shm")) break;
   }
-  const SqliteError damage = c.error;
-  for (const char* suffix : {"", "-wal", "-shm"}) {
+  bool first = true;
+  for (const char* suffix : suffixes) {
     const std::string from = file + suffix;
-    if (*suffix && !exists(from)) continue;
-    if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
-      // What could not be moved stays where it is, and the store stays closed with the damage.
-      c.error = damage;
-      c.error.systemErrno = errno;
+    if (!std::exchange(first, false) && !exists(from)) continue;
+    if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) return std::nullopt;
+  }
+  return target;
+}
+
+bool DayStore::impl::moveAside() {
+  const SqliteError damage = c.error;
+  movedAside = moveToDatedName("days.damaged-", {"", "-wal", "-shm"});
+  if (movedAside) return true;
+  // What could not be moved stays where it is, and the store stays closed with the damage.
+  c.error = damage;
+  c.error.systemErrno = errno;
+  return false;
+}
+
+bool DayStore::impl::moveForeignLogAside() {
+  if (logChecked) return true;
+  if (logOfAnotherFile(file, file + "-wal")) {
+    logMovedAside = moveToDatedName("days.unmatched-log-", {"-wal", "-shm"});
+    if (!logMovedAside) {
+      // Opened with that log, the file would take its pages: the store stays closed.
+      c.error = {SQLITE_CANTOPEN, errno, "the log beside the file is another database's and cannot be moved aside"};
       return false;
     }
   }
-  movedAside = target;
+  logChecked = true;
   return true;
 }
 
 bool DayStore::impl::connect() {
+  if (!moveForeignLogAside()) return false;
   if (connectTo(c, file)) return true;
   if (!isDamage(c.error)) return false;
   // A file that cannot be read as a database is kept whole under another name.
@@ -464,6 +504,7 @@ Outcome<OpenedStore> DayStore::open() {
   while (dates.row()) opened.dates.push_back(dates.text(0));
   if (!dates.ok()) return s.failed();
   opened.movedAside = s.movedAside;
+  opened.logMovedAside = s.logMovedAside;
   return opened;
 }
 
@@ -511,7 +552,7 @@ Outcome<SavedCounts> DayStore::save(const DaySave& day) {
     s.c.rollback();
     return Failure{contractDayStoreFailure("positionRefused")};
   }
-  if (!keepUnreadableHeader(s.c, day.date)) return s.rolledBack();
+  if (!stampSave(s.c) || !keepUnreadableHeader(s.c, day.date)) return s.rolledBack();
   Statement header(s.c,
                    "INSERT INTO days (date, created_at, updated_at, odds) VALUES (?1, ?2, ?3, ?4) "
                    "ON CONFLICT (date) DO UPDATE SET created_at = excluded.created_at, "

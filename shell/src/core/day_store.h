@@ -2,7 +2,8 @@
 // The day store: every kept day's record in one SQLite database in the data folder, one row per
 // bet and per adjustment, so a change writes only itself. Every write is one transaction that is
 // on disk when the call returns (WAL, synchronous commits). A file found damaged at open is moved
-// aside under a dated name and a new one is started; it is never emptied.
+// aside under a dated name and a new one is started; it is never emptied. A log beside the file
+// that is another file's (wal_match.h) is moved aside before SQLite can replay it.
 //
 // Calls may come from any thread; they are served one at a time on the one connection.
 // Failures are the page's texts: the fixed prefix and a cause (day_store_failure.h).
@@ -57,6 +58,8 @@ struct SavedCounts {
 struct OpenedStore {
   std::vector<std::string> dates;         // every day with a record, ascending
   std::optional<std::string> movedAside;  // the damaged file this run moved aside
+  // Where this run moved a log that was not the file's own (with its index), named as a file.
+  std::optional<std::string> logMovedAside;
 };
 
 // A stored bet or adjustment text; nothing when its row cannot be read.

@@ -56,7 +56,7 @@ describe('the day store in the program', () => {
     const home = newHome();
     const first = await start(home);
     const page = await first.page();
-    expect(apartFromToday(await page.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [], movedAside: null } });
+    expect(apartFromToday(await page.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [], movedAside: null, logMovedAside: null } });
     expect(await page.invoke('day_store_load', { date: DATE })).toEqual({ ok: true, value: null });
 
     const sent = [bet(0), bet(1, { zodiac: '龙', id: 'quote " and 中文' }), bet(2)];
@@ -77,7 +77,7 @@ describe('the day store in the program', () => {
 
     const second = await start(home);
     const again = await second.page();
-    expect(apartFromToday(await again.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [DATE], movedAside: null } });
+    expect(apartFromToday(await again.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [DATE], movedAside: null, logMovedAside: null } });
     expect(await again.invoke('day_store_load', { date: DATE })).toEqual({
       ok: true,
       value: {
@@ -136,7 +136,7 @@ for (const [key, text] of ${JSON.stringify(entries)}) localStorage.setItem(key, 
     const shown = { count: '3', total: '￥450', amount: '¥250', odds: '45', worst: '亏损 ¥10,800', unsaved: false };
     expect(await figuresShown(page, 43, shown)).toEqual(shown);
     expect(await page.evaluate(`Object.keys(localStorage).filter((k) => /^(lottery_daily_data_|zembrola_corrupt_)/.test(k))`)).toEqual([]);
-    expect(await page.invoke('day_store_open')).toEqual({ ok: true, value: { dates: [yesterday, today], movedAside: null } });
+    expect(await page.invoke('day_store_open')).toEqual({ ok: true, value: { dates: [yesterday, today], movedAside: null, logMovedAside: null } });
     expect(await page.invoke('day_store_bets', { date: yesterday, from: 0, count: 10 })).toEqual({ ok: true, value: records[`lottery_daily_data_${yesterday}`].bets });
     // The kept copy is in the store too: in a backup the sqlite3 command line takes while the program runs.
     const backup = join(home, 'backup.sqlite3');

@@ -35,6 +35,11 @@ function MovedAsideNotice({ path, onDismiss }: { path: string; onDismiss: () => 
   return <LastingNotice testId="moved-aside-notice" message={text.movedAsidePrefix + path + text.movedAsideSuffix} onDismiss={onDismiss} />;
 }
 
+/** A log beside the store's file was another file's, and has been moved aside to `path` at start. */
+function LogMovedAsideNotice({ path, onDismiss }: { path: string; onDismiss: () => void }) {
+  return <LastingNotice testId="log-moved-aside-notice" message={text.logMovedAsidePrefix + path + text.logMovedAsideSuffix} onDismiss={onDismiss} />;
+}
+
 /** A clock jump changed the day shown: the bets shown before stay under the dates named. */
 function SavedUnderNotice({ dates, onDismiss }: { dates: readonly string[]; onDismiss: () => void }) {
   const message = text.savedUnderPrefix + dates.join(text.savedUnderSeparator) + text.savedUnderSuffix;
@@ -65,4 +70,4 @@ function UnsavedMark({ cause }: { cause: string | null }) {
   );
 }
 
-export { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark };
+export { DamagedDayNotice, DayLoadingNotice, LogMovedAsideNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark };
