@@ -1,11 +1,11 @@
 // The day store through the real program's bridge, and the endings that must keep it: the quit
 // signals end the program as a window close does, and kill -9 loses nothing acknowledged.
 import { execFile } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Programs } from './support/harness';
+import { Programs, waitFor } from './support/harness';
 import { figuresShown } from './support/workspace';
 
 const run = promisify(execFile);
@@ -182,6 +182,39 @@ for (const [key, text] of ${JSON.stringify(entries)}) localStorage.setItem(key, 
     expect(await page.invoke('day_store_save', save({ from: 0, items: [bet(1)] }, { from: 0, items: [] }))).toMatchObject({ ok: true });
     expect(readdirSync(folder).filter((f) => f.startsWith('days.damaged-'))).toHaveLength(1);
     page.close();
+    await app.stop();
+  });
+
+  it('moves aside, and tells, the log of a crash beside a backup of another store copied over its file', async () => {
+    const other = newHome();
+    const backupOf = await start(other);
+    const first = await backupOf.page();
+    expect(await first.invoke('day_store_save', save({ from: 0, items: [bet(1)] }, { from: 0, items: [] }, 40))).toMatchObject({ ok: true });
+    const backup = join(other, 'backup.sqlite3');
+    await run('sqlite3', [join(other, 'zembrola', 'days.sqlite3'), `.backup ${backup}`]);
+    first.close();
+    await backupOf.stop();
+
+    const home = newHome();
+    const crashed = await start(home);
+    const page = await crashed.page();
+    expect(await page.invoke('day_store_save', save({ from: 0, items: [bet(2), bet(3)] }, { from: 0, items: [] }))).toMatchObject({ ok: true });
+    page.close();
+    crashed.proc.kill('SIGKILL');
+    await crashed.exited;
+    const folder = join(home, 'zembrola');
+    const log = readFileSync(join(folder, 'days.sqlite3-wal'));
+    copyFileSync(backup, join(folder, 'days.sqlite3'));
+
+    const app = await start(home);
+    const again = await app.page();
+    const opened = (await again.invoke('day_store_open')) as { ok: true; value: { logMovedAside: string } };
+    expect(opened.value.logMovedAside).toMatch(new RegExp(`^${folder}/days\\.unmatched-log-\\d{8}-\\d{6}\\.sqlite3$`));
+    expect(readFileSync(`${opened.value.logMovedAside}-wal`).equals(log)).toBe(true);
+    expect(await again.invoke('day_store_bets', { date: DATE, from: 0, count: 10 })).toEqual({ ok: true, value: [bet(1)] });
+    const notice = `document.querySelector('[data-testid="log-moved-aside-notice"]')?.textContent ?? ''`;
+    await waitFor('the notice', async () => ((await again.evaluate<string>(notice)).includes(opened.value.logMovedAside) ? true : undefined));
+    again.close();
     await app.stop();
   });
 
