@@ -120,6 +120,8 @@ function App() {
                     onDismissDamaged={book.dismissDamagedDay}
                     movedAside={book.movedAside}
                     onDismissMovedAside={book.dismissMovedAside}
+                    logMovedAside={book.logMovedAside}
+                    onDismissLogMovedAside={book.dismissLogMovedAside}
                     savedUnder={book.savedUnder}
                     onDismissSavedUnder={book.dismissSavedUnder}
                     dayDate={book.dayDate}

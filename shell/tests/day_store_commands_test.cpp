@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "commands/register.h"
 #include "core/dispatcher.h"
 #include "core/shell_services.h"
@@ -170,11 +172,114 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid type: integer `5`, expected a string"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// ---- bounds -----------------------------------------------------------------------------------------
+
+// A bet whose compact text is exactly `bytes` long.
+Json betOfSize(std::size_t bytes) {
+  Json item = {{"id", ""}, {"number", 7}, {"amount", 20}};
+  item["id"] = std::string(bytes - item.dump().size(), 'i');
+  return item;
+}
+
+// `count` distinct dates from 1 January of `year` on (the first 28 days of each month).
+std::vector<std::string> datesFrom(int year, int count) {
+  std::vector<std::string> out;
+  char text[16];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year + i / 336, i / 28 % 12 + 1, i % 28 + 1);
+    out.push_back(text);
+  }
+  return out;
+}
+
+struct Bound {
+  const char* label;
+  const char* command;
+  std::function<Json()> args;
+  std::string failure;  // empty: taken
+};
+class Bounds : public ::testing::TestWithParam<Bound> {};
+
+TEST_P(Bounds, RefuseTheCallWithTheirTextAndWriteNothing) {
+  Fixture f;
+  const Json good = Json::parse(R"([{"id":"1","number":7,"amount":20}])");
+  ASSERT_EQ(f.value("day_store_save", saveArgs("2000-01-01", tail(0, good), tail(0)))["betCount"], 1);
+  const CommandReply reply = f.call(GetParam().command, GetParam().args());
+  if (GetParam().failure.empty()) {
+    EXPECT_TRUE(reply.ok) << reply.error;
+    return;
+  }
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.error, GetParam().failure);
+  EXPECT_EQ(f.value("day_store_bets", {{"date", "2000-01-01"}, {"from", 0}, {"count", 10}}), good);
+  EXPECT_EQ(f.value("day_store_open", Json::object())["dates"], Json::array({"2000-01-01"}));
+}
+
+const std::string kUnknownKey = "本地数据库错误: 投注或调整记录中有页面不写的键";
+const std::string kTooLarge = "本地数据库错误: 一条投注或调整记录超过 4 KiB";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Bounds,
+    ::testing::Values(
+        Bound{"bet_with_every_key_of_the_page", "day_store_save",
+              [] {
+                return saveArgs("2000-01-01", tail(1, Json::parse(R"([{"amount":5,"id":"b","number":1,"odds":48,)"
+                                                                  R"("timestamp":1,"type":"single","zodiac":"鼠"}])")),
+                                tail(0, Json::parse(R"([{"adjustmentAmount":-5,"id":"a","number":1,"timestamp":1}])")));
+              },
+              ""},
+        Bound{"bet_with_a_key_the_page_never_writes", "day_store_save",
+              [] { return saveArgs("2000-01-01", tail(1, Json::parse(R"([{"amount":5,"number":1,"note":"x"}])")), tail(0)); },
+              kUnknownKey},
+        Bound{"adjustment_with_a_key_the_page_never_writes", "day_store_save",
+              [] {
+                return saveArgs("2000-01-01", tail(0),
+                                tail(0, Json::parse(R"([{"adjustmentAmount":5,"number":1,"amount":3}])")));
+              },
+              kUnknownKey},
+        Bound{"bet_of_4_KiB", "day_store_save", [] { return saveArgs("2000-01-01", tail(1, {betOfSize(4096)}), tail(0)); }, ""},
+        Bound{"bet_past_4_KiB", "day_store_save", [] { return saveArgs("2000-01-01", tail(0, {betOfSize(4097)}), tail(0)); },
+              kTooLarge},
+        Bound{"copy_of_10_MiB", "day_store_keep_copy",
+              [] { return Json{{"key", "k"}, {"text", std::string(10 << 20, 'c')}}; }, ""},
+        Bound{"copy_of_10_MiB_of_characters_past_10_MiB_of_bytes", "day_store_keep_copy",
+              [] {
+                std::string text;
+                for (int i = 0; i < (10 << 20) / 2; ++i) text += "é";
+                return Json{{"key", "k"}, {"text", text}};
+              },
+              ""},
+        Bound{"copy_past_10_MiB", "day_store_keep_copy",
+              [] { return Json{{"key", "k"}, {"text", std::string((10 << 20) + 1, 'c')}}; },
+              "本地数据库错误: 副本超过 10 MiB"},
+        Bound{"remove_of_10000_dates", "day_store_remove", [] { return Json{{"dates", datesFrom(3000, 10000)}}; }, ""},
+        Bound{"remove_of_10001_dates", "day_store_remove", [] { return Json{{"dates", datesFrom(1999, 10001)}}; },
+              "本地数据库错误: 一次删除的日期超过 10000 个"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DayStoreCommands, ARemoveTakesEachDateOnceAndManyAtATime) {
+  Fixture f;
+  const Json good = Json::parse(R"([{"id":"1","number":7,"amount":20}])");
+  for (const char* date : {"2000-01-01", "2001-01-01", "2002-01-01"})
+    ASSERT_EQ(f.value("day_store_save", saveArgs(date, tail(0, good), tail(0, Json::parse(R"([{"adjustmentAmount":5,"number":1}])"))))["betCount"], 1);
+  // 9,999 dates from 2002 on, and one date 200 times more: repeated dates count once, so this is
+  // within the bound.
+  std::vector<std::string> dates = datesFrom(2002, 9999);
+  for (int i = 0; i < 200; ++i) dates.push_back("2000-01-01");
+  EXPECT_EQ(f.value("day_store_remove", {{"dates", dates}}), Json(nullptr));
+  EXPECT_EQ(f.value("day_store_open", Json::object())["dates"], Json::array({"2001-01-01"}));
+  for (const char* date : {"2000-01-01", "2002-01-01"}) {
+    EXPECT_EQ(f.value("day_store_load", {{"date", date}}), Json(nullptr)) << date;
+    EXPECT_EQ(f.value("day_store_bets", {{"date", date}, {"from", 0}, {"count", 10}}), Json::array()) << date;
+  }
+  EXPECT_EQ(f.value("day_store_load", {{"date", "2001-01-01"}})["adjustmentRecords"].size(), 1u);
+}
+
 // ---- answers ---------------------------------------------------------------------------------------
 
 TEST(DayStoreCommands, AnswerTheirValuesInTheAgreedShapes) {
   Fixture f;
-  EXPECT_EQ(f.value("day_store_open", Json::object()), Json::parse(R"({"dates":[],"movedAside":null})"));
+  EXPECT_EQ(f.value("day_store_open", Json::object()), Json::parse(R"({"dates":[],"logMovedAside":null,"movedAside":null})"));
   EXPECT_EQ(f.value("day_store_load", {{"date", "2025-01-31"}}), Json(nullptr));
   EXPECT_EQ(f.value("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 50000}}), Json::array());
 
@@ -212,19 +317,28 @@ TEST(DayStoreCommands, AStoreThatCannotOpenFailsEveryCommandWithItsCause) {
   }
 }
 
-TEST(DayStoreCommands, AStoredRowThatIsNoLongerJsonIsReportedAsDamage) {
+TEST(DayStoreCommands, RowsThatCannotBeReadAnswerNullInTheirPlace) {
   Fixture f;
-  const Json good = Json::parse(R"([{"id":"1","number":7,"amount":20}])");
-  ASSERT_EQ(f.value("day_store_save", saveArgs("2025-01-31", tail(0, good), tail(0)))["betCount"], 1);
+  const Json good = Json::parse(R"([{"id":"1","number":7,"amount":20},{"id":"2","number":8,"amount":30}])");
+  const Json adjustment = Json::parse(R"([{"id":"a","number":7,"adjustmentAmount":-5}])");
+  ASSERT_EQ(f.value("day_store_save", saveArgs("2025-01-31", tail(0, good), tail(0, adjustment)))["betCount"], 2);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(f.store->path().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO bets VALUES ('2025-01-31', 1, 7, 20, '{\"id\":\"2\",\"numb')", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  for (const char* damage : {
+           "INSERT INTO bets VALUES ('2025-01-31', 2, 7, 20, '{\"id\":\"3\",\"numb')",
+           "INSERT INTO adjustments VALUES ('2025-01-31', 1, 7, 20, x'7b22ff')",
+           "UPDATE days SET updated_at = 'soon'",
+       })
+    ASSERT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK) << damage;
   sqlite3_close(db);
-  EXPECT_EQ(f.value("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 1}}), good);
-  const CommandReply reply = f.call("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 2}});
-  EXPECT_FALSE(reply.ok);
-  EXPECT_EQ(reply.error, "本地数据库错误: 数据库文件已损坏");
+
+  Json expected = good;
+  expected.push_back(nullptr);
+  EXPECT_EQ(f.value("day_store_bets", {{"date", "2025-01-31"}, {"from", 0}, {"count", 5}}), expected);
+  const Json day = f.value("day_store_load", {{"date", "2025-01-31"}});
+  EXPECT_EQ(day["betCount"], 3);
+  EXPECT_EQ(day["adjustmentRecords"], Json::parse(R"([{"id":"a","number":7,"adjustmentAmount":-5},null])"));
+  for (const char* key : {"createdAt", "updatedAt", "odds"}) EXPECT_TRUE(day[key].is_null()) << key;
 }
 
 TEST(DayStoreCommands, TheDayComesBackExactlyAsItWasSent) {

@@ -10,6 +10,7 @@
 
 #include "core/day_store.h"
 #include "core/day_store_failure.h"
+#include "core/wal_match.h"
 #include "support/test_support.h"
 
 namespace zembrola {
@@ -20,6 +21,7 @@ using days::DayStore;
 using days::ItemTail;
 using days::Number;
 using days::StoredItem;
+using days::StoredText;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -42,8 +44,8 @@ std::vector<StoredItem> bets(int first, int count) {
   return out;
 }
 
-std::vector<std::string> textsOf(const std::vector<StoredItem>& items) {
-  std::vector<std::string> out;
+std::vector<StoredText> textsOf(const std::vector<StoredItem>& items) {
+  std::vector<StoredText> out;
   for (const auto& item : items) out.push_back(item.json);
   return out;
 }
@@ -80,10 +82,10 @@ struct Store : ::testing::Test {
     EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error());
     return loaded.ok() && *loaded ? (*loaded)->betCount : -1;
   }
-  std::vector<std::string> allBets(const std::string& date) {
+  std::vector<StoredText> allBets(const std::string& date) {
     auto page = store->bets(date, 0, 1'000'000);
     EXPECT_TRUE(page.ok());
-    return page.ok() ? *page : std::vector<std::string>{};
+    return page.ok() ? *page : std::vector<StoredText>{};
   }
 };
 
@@ -126,9 +128,9 @@ TEST_F(Store, OddsChangeRewritesTheDayRowAndKeepsTheBets) {
 
   auto loaded = store->load("2025-01-31");
   ASSERT_TRUE(loaded.ok() && *loaded);
-  EXPECT_EQ((*loaded)->header.odds, Number{47.5});
-  EXPECT_EQ((*loaded)->header.updatedAt, Number{std::int64_t{1738299999999}});
-  EXPECT_EQ((*loaded)->header.createdAt, Number{std::int64_t{1738281600000}});
+  EXPECT_EQ((*loaded)->header->odds, Number{47.5});
+  EXPECT_EQ((*loaded)->header->updatedAt, Number{std::int64_t{1738299999999}});
+  EXPECT_EQ((*loaded)->header->createdAt, Number{std::int64_t{1738281600000}});
   EXPECT_EQ((*loaded)->betCount, 4);
   EXPECT_EQ(allBets("2025-01-31"), textsOf(bets(0, 4)));
 }
@@ -141,7 +143,7 @@ TEST_F(Store, AdjustmentsAppendOneAtATimeAndLoadInOrder) {
   EXPECT_EQ(saved->adjustments, 2);
   auto loaded = store->load("2025-01-31");
   ASSERT_TRUE(loaded.ok() && *loaded);
-  EXPECT_EQ((*loaded)->adjustments, (std::vector<std::string>{a0.json, a1.json}));
+  EXPECT_EQ((*loaded)->adjustments, (std::vector<StoredText>{a0.json, a1.json}));
 }
 
 TEST_F(Store, ATailFromAnEarlierPositionReplacesWhatFollowsIt) {
@@ -150,8 +152,8 @@ TEST_F(Store, ATailFromAnEarlierPositionReplacesWhatFollowsIt) {
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_EQ(saved->bets, 3);
   EXPECT_EQ(saved->adjustments, 1);
-  EXPECT_EQ(allBets("2025-01-31"), (std::vector<std::string>{bet(0).json, bet(1).json, bet(100).json}));
-  EXPECT_EQ((*store->load("2025-01-31"))->adjustments, std::vector<std::string>{adjustment(0, 1).json});
+  EXPECT_EQ(allBets("2025-01-31"), (std::vector<StoredText>{bet(0).json, bet(1).json, bet(100).json}));
+  EXPECT_EQ((*store->load("2025-01-31"))->adjustments, std::vector<StoredText>{adjustment(0, 1).json});
 }
 
 TEST_F(Store, AResetEmptiesTheDayButKeepsItsRecord) {
@@ -164,7 +166,7 @@ TEST_F(Store, AResetEmptiesTheDayButKeepsItsRecord) {
   ASSERT_TRUE(loaded.ok() && *loaded);
   EXPECT_EQ((*loaded)->betCount, 0);
   EXPECT_TRUE((*loaded)->adjustments.empty());
-  EXPECT_EQ((*loaded)->header.odds, Number{std::int64_t{48}});
+  EXPECT_EQ((*loaded)->header->odds, Number{std::int64_t{48}});
   EXPECT_EQ(*store->open()->dates.begin(), "2025-01-31");
 }
 
@@ -180,7 +182,7 @@ TEST_P(Positions, BeyondTheStoredItemsAreRefusedAndNothingIsWritten) {
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), kPrefix + "写入位置与已存数据不符");
   auto loaded = store->load("2025-01-31");
-  EXPECT_EQ((*loaded)->header.odds, Number{std::int64_t{48}});
+  EXPECT_EQ((*loaded)->header->odds, Number{std::int64_t{48}});
   EXPECT_EQ((*loaded)->betCount, 3);
   EXPECT_EQ((*loaded)->adjustments.size(), 1u);
 
@@ -218,9 +220,9 @@ TEST_F(Store, NumbersComeBackAsTheyWereSent) {
   fractional.header.createdAt = 1738281600000.5;
   ASSERT_TRUE(store->save(fractional).ok());
   auto loaded = store->load("2025-01-31");
-  EXPECT_EQ((*loaded)->header.createdAt, Number{1738281600000.5});
-  EXPECT_EQ((*loaded)->header.updatedAt, Number{std::int64_t{1738291200000}});
-  EXPECT_EQ((*loaded)->header.odds, Number{47.25});
+  EXPECT_EQ((*loaded)->header->createdAt, Number{1738281600000.5});
+  EXPECT_EQ((*loaded)->header->updatedAt, Number{std::int64_t{1738291200000}});
+  EXPECT_EQ((*loaded)->header->odds, Number{47.25});
 }
 
 TEST_F(Store, CallsFromManyThreadsAreServedOneAtATime) {
@@ -265,6 +267,72 @@ TEST_F(Store, ACallAfterCloseFailsAndWritesNothing) {
 }
 
 // ---- a damaged file --------------------------------------------------------------------------
+
+// ---- one row that cannot be read ---------------------------------------------------------------
+
+// Runs `sql` on the file with a connection of the test's own.
+void execute(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+struct UnreadableRow {
+  const char* label;
+  const char* damage;     // makes one row unreadable
+  const char* keptUnder;  // the key its text is kept under, as a LIKE pattern
+  std::string keptText;   // the text kept
+};
+class UnreadableRows : public Store, public ::testing::WithParamInterface<UnreadableRow> {};
+
+TEST_P(UnreadableRows, AreMissingInTheirPlaceAndTheirTextIsKeptWhenTheDayIsWrittenOver) {
+  const StoredItem a0 = adjustment(0, 5), a1 = adjustment(1, -2);
+  ASSERT_TRUE(store->save(day("2025-01-31", {0, bets(0, 3)}, {0, {a0, a1}}, 45.5)).ok());
+  ASSERT_TRUE(store->save(day("2025-02-01", {0, bets(0, 2)})).ok());
+  execute(file(), GetParam().damage);
+  const std::string label = GetParam().label;
+
+  // Everything else reads; the one row is missing in its place, so positions and counts hold.
+  auto loaded = store->load("2025-01-31");
+  ASSERT_TRUE(loaded.ok() && *loaded) << (loaded.ok() ? "" : loaded.error());
+  EXPECT_EQ((*loaded)->betCount, 3);
+  std::vector<StoredText> expectedBets = textsOf(bets(0, 3));
+  std::vector<StoredText> expectedAdjustments{a0.json, a1.json};
+  if (label.rfind("bet", 0) == 0) expectedBets[1].reset();
+  if (label == "adjustment") expectedAdjustments[0].reset();
+  EXPECT_EQ(allBets("2025-01-31"), expectedBets);
+  EXPECT_EQ((*loaded)->adjustments, expectedAdjustments);
+  EXPECT_EQ((*loaded)->header.has_value(), label != "day");
+  EXPECT_EQ(allBets("2025-02-01"), textsOf(bets(0, 2)));
+
+  // An append leaves an item row where it is; the day row is written over by every save.
+  ASSERT_TRUE(store->save(day("2025-01-31", {3, bets(3, 1)}, {2, {}})).ok());
+  EXPECT_EQ(scalar(file(), "SELECT count(*) FROM copies"), label == "day" ? "1" : "0");
+  // The whole day written from position 0 (what the page sends after reading it) keeps the text first.
+  auto saved = store->save(day("2025-01-31", {0, bets(10, 2)}, {0, {a1}}));
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(scalar(file(), std::string("SELECT text FROM copies WHERE key LIKE '") + GetParam().keptUnder + "'"),
+            GetParam().keptText);
+  EXPECT_EQ(scalar(file(), "SELECT count(*) FROM copies"), "1");
+  EXPECT_EQ(allBets("2025-01-31"), textsOf(bets(10, 2)));
+  loaded = store->load("2025-01-31");
+  EXPECT_EQ((*loaded)->adjustments, std::vector<StoredText>{a1.json});
+  EXPECT_EQ((*loaded)->header->odds, Number{std::int64_t{48}});
+}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableRows,
+    ::testing::Values(
+        UnreadableRow{"bet", R"(UPDATE bets SET bet = '{"id":"x","number":1,' WHERE date = '2025-01-31' AND position = 1)",
+                      "day_store.bets.2025-01-31.1.%", R"({"id":"x","number":1,)"},
+        UnreadableRow{"bet_larger_than_a_save_may_send",
+                      R"(UPDATE bets SET bet = '{"id":"' || hex(zeroblob(2500)) || '","number":1}' WHERE date = '2025-01-31' AND position = 1)",
+                      "day_store.bets.2025-01-31.1.%", R"({"id":")" + std::string(5000, '0') + R"(","number":1})"},
+        UnreadableRow{"adjustment", "UPDATE adjustments SET adjustment = '[1,2]' WHERE position = 0",
+                      "day_store.adjustments.2025-01-31.0.%", "[1,2]"},
+        UnreadableRow{"day", "UPDATE days SET odds = 'x4', created_at = x'00ff' WHERE date = '2025-01-31'",
+                      "day_store.days.2025-01-31.%", "X'00FF', 1738291200000, 'x4'"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Overwrites the middle of a real database with other bytes, so that a page no longer reads.
 void damagePages(const std::string& file) {
@@ -333,6 +401,100 @@ TEST_F(Store, AnEarlierMovedFileIsNeverReplaced) {
       << *opened->movedAside;
   EXPECT_EQ(testing::readFile(*opened->movedAside), std::string(5000, 'b'));
   for (const auto& [path, bytes] : earlier) EXPECT_EQ(testing::readFile(path), bytes);
+}
+
+// ---- a log beside a file it does not belong to ----------------------------------------------------
+
+// A backup as `sqlite3 days.sqlite3 ".backup backup.sqlite3"` takes it.
+void backUp(const std::string& from, const std::string& to) {
+  sqlite3 *source = nullptr, *target = nullptr;
+  ASSERT_EQ(sqlite3_open(from.c_str(), &source), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(to.c_str(), &target), SQLITE_OK);
+  sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+  ASSERT_NE(backup, nullptr);
+  EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+  sqlite3_backup_finish(backup);
+  sqlite3_close(target);
+  sqlite3_close(source);
+}
+
+enum class CopiedIn { nothing, anotherStoresBackup, anEarlierBackup };
+struct LogCase {
+  const char* label;
+  CopiedIn copiedIn;  // over the file, after the crash
+  bool checkpoint;    // part of the log was taken into the file before the crash
+  int betsPerSave = 10;  // 2,000 make the log long enough for SQLite's own checkpoints
+};
+class LogBeside : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(LogBeside, IsMovedAsideOnlyWhenItIsNotTheFilesOwn) {
+  TempDir dir;
+  const std::string live = dir.file("live"), crashed = dir.file("crashed"), other = dir.file("other");
+  for (const auto& folder : {live, crashed, other}) fs::create_directory(folder);
+  const std::string backup = dir.file("backup.sqlite3"), file = "/days.sqlite3";
+  if (GetParam().copiedIn == CopiedIn::anotherStoresBackup) {
+    DayStore another(other);
+    ASSERT_TRUE(another.save(day("2025-01-30", {0, bets(0, 1)}, {}, 40.0)).ok());
+    backUp(other + file, backup);
+  }
+  {
+    DayStore running(live);
+    const int n = GetParam().betsPerSave;
+    for (int i = 0; i < 30; ++i) {
+      ASSERT_TRUE(running.save(day("2025-01-31", {i * n, bets(i * n, n)})).ok());
+      if (i == 9 && GetParam().copiedIn == CopiedIn::anEarlierBackup) backUp(live + file, backup);
+      if (i == 14 && GetParam().checkpoint) execute(live + file, "PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    // The file and its log as a crash leaves them.
+    for (const char* suffix : {"", "-wal"}) fs::copy_file(live + file + suffix, crashed + file + suffix);
+  }
+  if (GetParam().copiedIn != CopiedIn::nothing)
+    fs::copy_file(backup, crashed + file, fs::copy_options::overwrite_existing);
+  const std::string log = testing::readFile(crashed + file + "-wal");
+  ASSERT_GT(log.size(), 32u);
+
+  DayStore store(crashed);
+  auto opened = store.open();
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_FALSE(opened->movedAside);
+  if (GetParam().copiedIn == CopiedIn::nothing) {
+    EXPECT_FALSE(opened->logMovedAside);
+    EXPECT_EQ((*store.load("2025-01-31"))->betCount, 30 * GetParam().betsPerSave);
+    return;
+  }
+  ASSERT_TRUE(opened->logMovedAside);
+  EXPECT_TRUE(std::regex_match(*opened->logMovedAside, std::regex(R"(.*/days\.unmatched-log-\d{8}-\d{6}\.sqlite3)")))
+      << *opened->logMovedAside;
+  EXPECT_EQ(testing::readFile(*opened->logMovedAside + "-wal"), log);
+  // The backup reads as it was taken.
+  if (GetParam().copiedIn == CopiedIn::anotherStoresBackup) {
+    EXPECT_EQ(opened->dates, std::vector<std::string>{"2025-01-30"});
+    EXPECT_EQ((*store.load("2025-01-30"))->header->odds, Number{40.0});
+  } else {
+    EXPECT_EQ((*store.load("2025-01-31"))->betCount, 100);
+  }
+  // A later start finds nothing more to move.
+  ASSERT_TRUE(store.save(day("2025-02-01", {0, bets(0, 1)})).ok());
+  store.close();
+  DayStore again(crashed);
+  EXPECT_FALSE(again.open()->logMovedAside);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogBeside,
+    ::testing::Values(LogCase{"the_files_own", CopiedIn::nothing, false},
+                      LogCase{"the_files_own_after_a_checkpoint", CopiedIn::nothing, true},
+                      LogCase{"the_files_own_after_checkpoints_of_sqlites_own", CopiedIn::nothing, false, 2000},
+                      LogCase{"another_stores_backup_copied_in", CopiedIn::anotherStoresBackup, false},
+                      LogCase{"an_earlier_backup_copied_in_after_a_checkpoint", CopiedIn::anEarlierBackup, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LogMatch, IsTakenAsTheFilesOwnWhenItCannotBeTold) {
+  TempDir dir;
+  const std::string file = dir.file("days.sqlite3");
+  EXPECT_FALSE(days::logOfAnotherFile(file, file + "-wal"));  // neither exists
+  testing::writeFile(file, "not a database");
+  testing::writeFile(file + "-wal", std::string(4096, 'x'));
+  EXPECT_FALSE(days::logOfAnotherFile(file, file + "-wal"));
 }
 
 // ---- the folder's own troubles: full, read-only, held by another process -----------------------
@@ -493,9 +655,9 @@ TEST(StoreAtScale, SevenDaysOfHalfAMillionBetsEachSaveAndRestoreWhole) {
     auto loaded = store.load(date);
     ASSERT_TRUE(loaded.ok() && *loaded);
     EXPECT_EQ((*loaded)->betCount, 500'000);
-    EXPECT_EQ(*store.bets(date, 499'999, 50'000), std::vector<std::string>{sent.back().json});
+    EXPECT_EQ(*store.bets(date, 499'999, 50'000), std::vector<StoredText>{sent.back().json});
   }
-  std::vector<std::string> restored;
+  std::vector<StoredText> restored;
   for (std::int64_t from = 0;; from += 50'000) {
     auto page = store.bets("2025-01-04", from, 50'000);
     ASSERT_TRUE(page.ok()) << page.error();

@@ -50,6 +50,9 @@ export interface BetBookHook extends BetBookView {
   /** Where a damaged store file was moved aside at start, until the user dismisses its notice. */
   movedAside: string | null;
   dismissMovedAside: () => void;
+  /** Where a log that was not the store file's own was moved aside at start, until dismissed. */
+  logMovedAside: string | null;
+  dismissLogMovedAside: () => void;
   /** The dates the bets shown before another day replaced them were saved under, until the user dismisses their notice. */
   savedUnder: readonly string[];
   dismissSavedUnder: () => void;
@@ -127,6 +130,8 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
     dismissDamagedDay: daily.dismissDamagedDay,
     movedAside: daily.movedAside,
     dismissMovedAside: daily.dismissMovedAside,
+    logMovedAside: daily.logMovedAside,
+    dismissLogMovedAside: daily.dismissLogMovedAside,
     savedUnder: daily.savedUnder,
     dismissSavedUnder: daily.dismissSavedUnder,
     dayDate: daily.currentDate,

@@ -21,3 +21,16 @@ describe('readDailyData and amounts beyond what the page takes', () => {
     expect(read.dropped).toBe(dropped);
   });
 });
+
+describe('readDailyData and keys the page never writes', () => {
+  it('drops a bet or adjustment that carries one, as the day store would refuse it', () => {
+    const stored = day(
+      [bet(1, 10), { ...bet(2, 20), zodiac: '牛' }, { ...bet(3, 30), note: 'x' }],
+      [adjustment(4, 5), { ...adjustment(5, 5), amount: 1 }],
+    );
+    const read = readDailyData(stored, '2026-03-14', 5)!;
+    expect(read.record.bets.map((b) => b.number)).toEqual([1, 2]);
+    expect(read.record.adjustmentRecords.map((a) => a.number)).toEqual([4]);
+    expect(read.dropped).toBe(2);
+  });
+});

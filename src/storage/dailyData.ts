@@ -1,5 +1,6 @@
 // The day's record: its key, its shape, and how a stored value is read back.
 import { validateOdds } from '../parser';
+import { bridgeContract } from '../services/contract';
 import { MAX_AMOUNT } from '../parser/validators';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import type { DaySummary } from './retention';
@@ -89,12 +90,24 @@ function isBoundedAmount(value: unknown): value is number {
   return isFiniteNumber(value) && Math.abs(value) <= MAX_AMOUNT;
 }
 
+// The keys the page writes, and so the only ones the shell's day store takes.
+const BET_KEYS: ReadonlySet<string> = new Set(bridgeContract.dayStoreLimits.betKeys);
+const ADJUSTMENT_KEYS: ReadonlySet<string> = new Set(bridgeContract.dayStoreLimits.adjustmentKeys);
+
+function hasOnlyKeys(value: Record<string, unknown>, keys: ReadonlySet<string>): boolean {
+  for (const key in value) if (!keys.has(key)) return false;
+  return true;
+}
+
 function isUsableBet(value: unknown): value is ParsedBet {
-  return isRecord(value) && isLotteryNumber(value.number) && isBoundedAmount(value.amount) && value.amount > 0;
+  return (
+    isRecord(value) && isLotteryNumber(value.number) && isBoundedAmount(value.amount) && value.amount > 0 &&
+    hasOnlyKeys(value, BET_KEYS)
+  );
 }
 
 function isUsableAdjustment(value: unknown): value is AdjustmentRecord {
-  return isRecord(value) && isLotteryNumber(value.number) && isBoundedAmount(value.adjustmentAmount);
+  return isRecord(value) && isLotteryNumber(value.number) && isBoundedAmount(value.adjustmentAmount) && hasOnlyKeys(value, ADJUSTMENT_KEYS);
 }
 
 export function isUsableOdds(value: unknown): value is number {

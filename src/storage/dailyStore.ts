@@ -44,6 +44,8 @@ export interface DailyStoreState {
   damagedDay: DamagedDay | null;
   /** Where a damaged store file was moved aside at this start, until the user has seen it. */
   movedAside: string | null;
+  /** Where a log that was not the store file's own was moved aside at this start, until the user has seen it. */
+  logMovedAside: string | null;
   /** The dates under which the bets shown before another day replaced them were saved, until the user has seen them. */
   savedUnder: readonly string[];
 }
@@ -86,6 +88,7 @@ export class DailyStore {
     saveFailureCause: null,
     damagedDay: null,
     movedAside: null,
+    logMovedAside: null,
     savedUnder: [],
   };
   private readonly listeners = new Set<() => void>();
@@ -136,8 +139,9 @@ export class DailyStore {
     this.stop();
     this.running = true;
     this.queue.run(() =>
-      andThen(this.backend.open(), ({ movedAside }) => {
+      andThen(this.backend.open(), ({ movedAside, logMovedAside }) => {
         if (movedAside !== null) this.setState({ movedAside });
+        if (logMovedAside !== null) this.setState({ logMovedAside });
       }),
     );
     this.lastCheckAt = this.now();
@@ -196,6 +200,11 @@ export class DailyStore {
   /** The user has seen the notice of the store file moved aside. */
   dismissMovedAside = (): void => {
     if (this.state.movedAside !== null) this.setState({ movedAside: null });
+  };
+
+  /** The user has seen the notice of the log moved aside. */
+  dismissLogMovedAside = (): void => {
+    if (this.state.logMovedAside !== null) this.setState({ logMovedAside: null });
   };
 
   /** The user has seen the notice of the dates the earlier bets were saved under. */

@@ -69,9 +69,15 @@ export interface WriteOutcome {
   rewriteWhole: boolean;
 }
 
+export interface MovedAside {
+  movedAside: string | null;
+  logMovedAside: string | null;
+}
+
 export interface DayBackend {
-  /** Gets the backend ready; answers a damaged store file that this start moved aside. */
-  open(): Maybe<{ movedAside: string | null }>;
+  /** Gets the backend ready; answers a damaged store file, and a log that was not the file's own,
+   * that this start moved aside. */
+  open(): Maybe<MovedAside>;
   load(date: string): Maybe<LoadedDay>;
   write(write: DayWrite): Maybe<WriteOutcome>;
   /** Removes the stored days that `select` picks from all stored days. */

@@ -1,5 +1,6 @@
 // The shell's day store as the page calls it: the six day store commands of the bridge contract.
 import { bridgeInvoke } from '../services/bridge';
+import { bridgeContract } from '../services/contract';
 import type { CommandName } from '../services/contract';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import type { DayWrite, ListPart } from './dayBackend';
@@ -8,14 +9,20 @@ import type { DayWrite, ListPart } from './dayBackend';
 export const BETS_PAGE = 50_000;
 /** The longest key a kept copy may have. */
 export const COPY_KEY_MAX = 200;
+/** The most dates one remove may name. */
+export const REMOVE_DATES_MAX = bridgeContract.dayStoreLimits.removeDates;
 
+/**
+ * A day as the store answers it. A row the store cannot read is null in its place (a day row's
+ * values are all null then); the store keeps its text when a save writes over it.
+ */
 export interface StoredDayRow {
   date: string;
-  createdAt: number;
-  updatedAt: number;
-  odds: number;
+  createdAt: number | null;
+  updatedAt: number | null;
+  odds: number | null;
   betCount: number;
-  adjustmentRecords: AdjustmentRecord[];
+  adjustmentRecords: (AdjustmentRecord | null)[];
 }
 
 /** One save: the day row, and for each list the stored entries from `from` on replaced by `items`. */
@@ -29,9 +36,9 @@ export interface DaySave {
 }
 
 export interface DayStoreApi {
-  open(): Promise<{ dates: string[]; movedAside: string | null }>;
+  open(): Promise<{ dates: string[]; movedAside: string | null; logMovedAside: string | null }>;
   load(date: string): Promise<StoredDayRow | null>;
-  bets(date: string, from: number, count: number): Promise<ParsedBet[]>;
+  bets(date: string, from: number, count: number): Promise<(ParsedBet | null)[]>;
   save(day: DaySave): Promise<{ betCount: number; adjustmentCount: number }>;
   remove(dates: string[]): Promise<null>;
   keepCopy(key: string, text: string): Promise<null>;

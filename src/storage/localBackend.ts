@@ -3,7 +3,7 @@
 import { ErrorHandler, ErrorLevel } from '../services';
 import { bookText } from '../strings/book';
 import { DAILY_KEY_PREFIX, RETENTION_DAYS, dailyKey, entriesOfUnreadable, readDailyData, summaryOfStored } from './dailyData';
-import type { DayBackend, DayWrite, LoadedDay, WriteOutcome } from './dayBackend';
+import type { DayBackend, DayWrite, LoadedDay, MovedAside, WriteOutcome } from './dayBackend';
 import type { DaySummary } from './retention';
 import { storageContext } from './storageContext';
 
@@ -15,8 +15,8 @@ export class LocalDayBackend implements DayBackend {
     private readonly now: () => number,
   ) {}
 
-  open(): { movedAside: null } {
-    return { movedAside: null };
+  open(): MovedAside {
+    return { movedAside: null, logMovedAside: null };
   }
 
   /** A value that is no record counts as absent, its text kept for a copy. */

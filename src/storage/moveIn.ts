@@ -45,9 +45,10 @@ async function moveDay(api: DayStoreApi, key: string, date: string, text: string
     return dayStart(date) === null ? 0 : entriesOfUnreadable(value);
   }
   if (read.dropped > 0) await keepCopy();
-  // A store that holds the day as new as this record or newer already has it.
+  // A store that holds the day as new as this record or newer already has it (a time it cannot
+  // read is no such sign).
   const stored = known.has(date) ? await api.load(date) : null;
-  if (stored === null || stored.updatedAt < read.record.updatedAt) {
+  if (stored?.updatedAt == null || stored.updatedAt < read.record.updatedAt) {
     await api.save(toDaySave(planWrite(read.record, NO_LISTS, null)));
     known.add(date);
   }

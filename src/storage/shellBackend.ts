@@ -7,8 +7,8 @@ import { bookText } from '../strings/book';
 import type { ParsedBet } from '../types';
 import { RETENTION_DAYS, isEmptyDay, readDailyData } from './dailyData';
 import type { ReadDay } from './dailyData';
-import type { DayBackend, DayWrite, LoadedDay, WriteOutcome } from './dayBackend';
-import { BETS_PAGE, toDaySave } from './dayStoreApi';
+import type { DayBackend, DayWrite, LoadedDay, MovedAside, WriteOutcome } from './dayBackend';
+import { BETS_PAGE, REMOVE_DATES_MAX, toDaySave } from './dayStoreApi';
 import type { DayStoreApi } from './dayStoreApi';
 import { moveIn } from './moveIn';
 import type { DaySummary } from './retention';
@@ -21,6 +21,7 @@ export class ShellDayBackend implements DayBackend {
   readonly retryDelayMs = RETRY_DELAY_MS;
   private ready: Promise<void> | null = null;
   private movedAside: string | null = null;
+  private logMovedAside: string | null = null;
   /** Entries of moved-in days that could not be read; their text is kept as a copy already. */
   private readonly unreadByMove = new Map<string, number>();
 
@@ -30,13 +31,13 @@ export class ShellDayBackend implements DayBackend {
     private readonly now: () => number,
   ) {}
 
-  async open(): Promise<{ movedAside: string | null }> {
+  async open(): Promise<MovedAside> {
     try {
       await this.connect();
     } catch {
       // the loads that follow try again and tell the failure
     }
-    return { movedAside: this.movedAside };
+    return { movedAside: this.movedAside, logMovedAside: this.logMovedAside };
   }
 
   async load(date: string): Promise<LoadedDay> {
@@ -80,11 +81,14 @@ export class ShellDayBackend implements DayBackend {
       for (const date of (await this.api.open()).dates) {
         const row = await this.api.load(date);
         if (row === null) continue;
-        const empty = isEmptyDay(row.betCount, row.adjustmentRecords.length, row.odds);
+        // A day row that cannot be read is no sign of an empty day.
+        const empty = row.odds !== null && isEmptyDay(row.betCount, row.adjustmentRecords.length, row.odds);
         days.push({ date, empty, updatedAt: row.updatedAt });
       }
       const expired = select(days);
-      if (expired.length > 0) await this.api.remove(expired);
+      for (let i = 0; i < expired.length; i += REMOVE_DATES_MAX) {
+        await this.api.remove(expired.slice(i, i + REMOVE_DATES_MAX));
+      }
     }, context);
   }
 
@@ -94,6 +98,7 @@ export class ShellDayBackend implements DayBackend {
       const ready = (async () => {
         const opened = await this.api.open();
         this.movedAside ??= opened.movedAside;
+        this.logMovedAside ??= opened.logMovedAside;
         const unread = await moveIn(this.api, this.storage, opened.dates, this.now());
         for (const [date, dropped] of unread) this.unreadByMove.set(date, dropped);
       })();
@@ -113,17 +118,26 @@ export class ShellDayBackend implements DayBackend {
     const { createdAt, updatedAt, odds, adjustmentRecords } = row;
     const bets = await this.readBets(date, row.betCount);
     const value = { date, bets, odds, adjustmentRecords, createdAt, updatedAt };
-    // A date and a list of bets: always a record. The shell checks what it stores, so nothing
-    // should drop; if anything does, its text is kept before the day is written again.
+    // A date and a list of bets: always a record. Rows the shell could not read are null and
+    // dropped here; the shell keeps their text when the day is written over them.
     const read = readDailyData(value, date, this.now()) as ReadDay;
-    const raw = read.dropped > 0 ? JSON.stringify(value) : null;
-    const stored = { bets, adjustments: adjustmentRecords };
+    const unreadable = nullsIn(bets) + nullsIn(adjustmentRecords) + (odds === null ? 1 : 0);
+    // Anything else dropped is kept as a copy first: only those entries, so the copy stays small.
+    const raw =
+      read.dropped > unreadable
+        ? JSON.stringify({
+            ...value,
+            bets: leftOut(bets, read.record.bets),
+            adjustmentRecords: leftOut(adjustmentRecords, read.record.adjustmentRecords),
+          })
+        : null;
+    const stored = { bets: asStored(bets), adjustments: asStored(adjustmentRecords) };
     return { kind: 'record', record: read.record, stored, dropped: read.dropped + unreadByMove, raw };
   }
 
   /** All the day's bets, page by page; a short answer fails the read rather than hide bets. */
-  private async readBets(date: string, count: number): Promise<ParsedBet[]> {
-    const bets: ParsedBet[] = [];
+  private async readBets(date: string, count: number): Promise<(ParsedBet | null)[]> {
+    const bets: (ParsedBet | null)[] = [];
     while (bets.length < count) {
       const page = await this.api.bets(date, bets.length, Math.min(BETS_PAGE, count - bets.length));
       if (page.length === 0) break;
@@ -132,4 +146,25 @@ export class ShellDayBackend implements DayBackend {
     if (bets.length !== count) throw new Error(bookText.storage.shortRead);
     return bets;
   }
+}
+
+function nullsIn(list: readonly unknown[]): number {
+  let n = 0;
+  for (const entry of list) if (entry === null) n += 1;
+  return n;
+}
+
+/** The stored entries that reading dropped, but for the rows the shell could not read. */
+function leftOut<T>(stored: readonly (T | null)[], kept: readonly T[]): T[] {
+  const keptSet = new Set(kept);
+  return stored.filter((entry): entry is T => entry !== null && !keptSet.has(entry));
+}
+
+/**
+ * What the page may write from. A list holding rows the shell could not read counts as holding
+ * nothing, so the next write sends it whole from position 0: positions stay those of the store,
+ * and the unreadable rows are written over (the shell keeps their text then).
+ */
+function asStored<T>(list: readonly (T | null)[]): readonly T[] {
+  return list.includes(null) ? [] : (list as readonly T[]);
 }

@@ -9,7 +9,7 @@ import { useStoreHarness } from '../../tests/unit/storage/storeHarness';
 import type { AdjustmentRecord, ParsedBet } from '../types';
 import { DailyStore } from './dailyStore';
 import type { DailyStoreOptions } from './dailyStore';
-import { dayStoreApi } from './dayStoreApi';
+import { REMOVE_DATES_MAX, dayStoreApi } from './dayStoreApi';
 import { RETRY_DELAY_MS, ShellDayBackend } from './shellBackend';
 
 const T0 = Date.parse('2025-01-31T10:00:00.000Z');
@@ -326,18 +326,65 @@ describe('moving local storage in', () => {
   });
 });
 
-describe('a damaged store file moved aside at start', () => {
-  it('is told with its path until the user has seen it', async () => {
-    const path = '/home/user/.local/share/zembrola/days.damaged-20250131-095959.sqlite3';
-    const { store } = await started({ movedAside: path });
-    expect(store.getState().movedAside).toBe(path);
-    store.dismissMovedAside();
-    expect(store.getState().movedAside).toBeNull();
+describe('a stored row the shell cannot read', () => {
+  const b1 = bet(1, 10), b2 = bet(2, 20), b3 = bet(3, 30), a1 = adjustment(4, 5);
+  // The shell answers null for a row it cannot read, and for each value of a day row it cannot read.
+  const unread = null as unknown as number;
+  const row = (bets: unknown[], extra: Partial<FakeStoredDay> = {}) => ({ ...day([]), bets, ...extra });
+  it.each<[string, FakeStoredDay, ParsedBet[], number]>([
+    ['a bet', row([b1, null, b2], { adjustmentRecords: [a1] }), [b1, b2], 40],
+    ['an adjustment', row([b1, b2], { adjustmentRecords: [null, a1] }), [b1, b2], 40],
+    ['the day row', row([b1, b2], { adjustmentRecords: [a1], odds: unread, createdAt: unread, updatedAt: unread }), [b1, b2], 48],
+  ])('is one damaged entry: %s', async (_, stored, shown, odds) => {
+    const first = await started({ days: { [TODAY]: stored } });
+    expect(first.store.getState().todayData).toMatchObject({ bets: shown, odds, adjustmentRecords: [a1] });
+    expect(first.store.getState().damagedDay).toEqual({ date: TODAY, dropped: 1 });
+    expect(saves(first.bridge)).toEqual([]);
+
+    // A confirm is saved beside it; the list that held the row goes whole, over the row.
+    first.store.updateBets([...(first.store.getState().todayData?.bets ?? []), b3]);
+    await first.bridge.settle();
+    expect(first.store.getState().saveFailed).toBe(false);
+    // The page copies nothing: the shell keeps the row's text when the save writes over it.
+    expect(first.bridge.callsTo('day_store_keep_copy')).toEqual([]);
+    const sent = lastSave(first.bridge) as { bets: { from: number }; adjustments: { from: number } };
+    expect(sent.bets.from).toBe(stored.bets.includes(null) ? 0 : 2);
+    expect(sent.adjustments.from).toBe(stored.adjustmentRecords.includes(null) ? 0 : 1);
+    expect(storedBets(first.bridge)).toEqual([b1, b2, b3]);
+    first.store.stop();
+
+    const next = startOn(first.bridge);
+    await first.bridge.settle();
+    expect(next.getState().todayData).toMatchObject({ bets: [b1, b2, b3], odds, adjustmentRecords: [a1] });
+    expect(next.getState().damagedDay).toBeNull();
+  });
+
+  it('keeps a copy of only the entries the page itself drops', async () => {
+    const noBet = { ...bet(5, 1), number: 50 };
+    const { bridge, store } = await started({ days: { [TODAY]: row([b1, null, noBet, b2]) } });
+    expect(store.getState().damagedDay).toEqual({ date: TODAY, dropped: 2 });
+    store.updateBets([...(store.getState().todayData?.bets ?? []), b3]);
+    await bridge.settle();
+    const copies = Object.values(bridge.snapshot().copies).map((text) => JSON.parse(text) as { bets: unknown[] });
+    expect(copies.map((c) => c.bets)).toEqual([[noBet]]);
+    expect(storedBets(bridge)).toEqual([b1, b2, b3]);
+  });
+});
+
+describe('a damaged store file, or a log that was not its own, moved aside at start', () => {
+  it.each([
+    ['movedAside', '/home/user/.local/share/zembrola/days.damaged-20250131-095959.sqlite3', 'dismissMovedAside'],
+    ['logMovedAside', '/home/user/.local/share/zembrola/days.unmatched-log-20250131-095959.sqlite3', 'dismissLogMovedAside'],
+  ] as const)('%s is told with its path until the user has seen it', async (field, path, dismiss) => {
+    const { store } = await started({ [field]: path });
+    expect(store.getState()).toMatchObject({ movedAside: null, logMovedAside: null, [field]: path });
+    store[dismiss]();
+    expect(store.getState()[field]).toBeNull();
   });
 
   it('is not told when nothing was moved', async () => {
     const { store } = await started();
-    expect(store.getState().movedAside).toBeNull();
+    expect(store.getState()).toMatchObject({ movedAside: null, logMovedAside: null });
   });
 });
 
@@ -349,6 +396,17 @@ describe('retention through the store', () => {
     const { bridge } = await started({ days });
     expect(bridge.callsTo('day_store_remove').map((c) => c.args)).toEqual([{ dates: ['2025-01-24', '2025-01-20'] }]);
     expect(Object.keys(bridge.snapshot().days).sort()).toEqual(['25', '26', '27', '28', '29', '30', '31'].map((d) => `2025-01-${d}`));
+  });
+
+  it('names no more dates in one remove than the store takes', async () => {
+    const days: Record<string, FakeStoredDay> = {};
+    const start = Date.parse('2024-12-31T00:00:00.000Z');
+    const dates = Array.from({ length: REMOVE_DATES_MAX + 10 }, (_, i) => new Date(start - i * 86_400_000).toISOString().slice(0, 10));
+    for (const date of dates) days[date] = day([bet(1, 1)]);
+    const { bridge } = await started({ days });
+    const removes = bridge.callsTo('day_store_remove').map((c) => (c.args.dates as string[]).length);
+    expect(removes).toEqual([REMOVE_DATES_MAX, 3]);
+    expect(Object.keys(bridge.snapshot().days)).toHaveLength(7);
   });
 });
 

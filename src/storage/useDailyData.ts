@@ -12,6 +12,7 @@ export interface DailyDataHook extends DailyStoreState {
   getHistoryData: DailyStore['getHistoryData'];
   dismissDamagedDay: DailyStore['dismissDamagedDay'];
   dismissMovedAside: DailyStore['dismissMovedAside'];
+  dismissLogMovedAside: DailyStore['dismissLogMovedAside'];
   dismissSavedUnder: DailyStore['dismissSavedUnder'];
 }
 
@@ -37,6 +38,7 @@ export function useDailyData(options?: DailyStoreOptions): DailyDataHook {
     getHistoryData: store.getHistoryData,
     dismissDamagedDay: store.dismissDamagedDay,
     dismissMovedAside: store.dismissMovedAside,
+    dismissLogMovedAside: store.dismissLogMovedAside,
     dismissSavedUnder: store.dismissSavedUnder,
   };
 }

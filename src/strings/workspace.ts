@@ -81,6 +81,8 @@ export const workspaceText = {
     dismiss: '关闭提示',
     movedAsidePrefix: '⚠️ 本地数据库文件已损坏，已原样移至 ',
     movedAsideSuffix: '，并已新建数据库；旧文件中的数据未读入',
+    logMovedAsidePrefix: '⚠️ 本地数据库旁的日志文件不属于该数据库（例如复制进来的备份旁留下的旧日志），已原样移至 ',
+    logMovedAsideSuffix: '（-wal、-shm）；其中的数据未读入，数据库按原文件读取',
     savedUnderPrefix: '⚠️ 系统日期已变更：此前的投注仍保存在 ',
     savedUnderSeparator: '、',
     savedUnderShownPrefix: ' 的记录中，现显示 ',

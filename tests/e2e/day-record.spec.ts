@@ -272,16 +272,32 @@ test.describe('inside the shell', () => {
     expect(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('lottery_daily_data_')))).toEqual([]);
   });
 
-  test('a store file moved aside at start is told with its path until the notice is closed', async ({ page }) => {
-    const path = '/home/user/.local/share/zembrola/days.damaged-20260314-095900.sqlite3';
-    await openPage(page, { shell: { dayStore: { movedAside: path } } });
-    const movedNotice = page.getByRole('region', { name: '数据录入' }).getByTestId('moved-aside-notice');
-    await expect(movedNotice).toHaveText(`⚠️ 本地数据库文件已损坏，已原样移至 ${path}，并已新建数据库；旧文件中的数据未读入`);
-    await page.clock.runFor(10_000);
-    await expect(movedNotice).toBeVisible();
-    await movedNotice.getByRole('button', { name: '关闭提示' }).click();
-    await expect(movedNotice).toHaveCount(0);
-  });
+  for (const moved of [
+    {
+      what: 'a store file',
+      dayStore: { movedAside: '/home/user/.local/share/zembrola/days.damaged-20260314-095900.sqlite3' },
+      testId: 'moved-aside-notice',
+      text: (path: string) => `⚠️ 本地数据库文件已损坏，已原样移至 ${path}，并已新建数据库；旧文件中的数据未读入`,
+    },
+    {
+      what: 'a log that was not the file\'s own',
+      dayStore: { logMovedAside: '/home/user/.local/share/zembrola/days.unmatched-log-20260314-095900.sqlite3' },
+      testId: 'log-moved-aside-notice',
+      text: (path: string) =>
+        `⚠️ 本地数据库旁的日志文件不属于该数据库（例如复制进来的备份旁留下的旧日志），已原样移至 ${path}（-wal、-shm）；其中的数据未读入，数据库按原文件读取`,
+    },
+  ]) {
+    test(`${moved.what} moved aside at start is told with its path until the notice is closed`, async ({ page }) => {
+      const path = Object.values(moved.dayStore)[0]!;
+      await openPage(page, { shell: { dayStore: moved.dayStore } });
+      const movedNotice = page.getByRole('region', { name: '数据录入' }).getByTestId(moved.testId);
+      await expect(movedNotice).toHaveText(moved.text(path));
+      await page.clock.runFor(10_000);
+      await expect(movedNotice).toBeVisible();
+      await movedNotice.getByRole('button', { name: '关闭提示' }).click();
+      await expect(movedNotice).toHaveCount(0);
+    });
+  }
 
   test('a failed write is marked with the shell\'s words until a later one is acknowledged; nothing is lost', async ({ page }) => {
     await openPage(page, { shell: {}, pausedClock: true });

@@ -1,6 +1,7 @@
 // An in-memory stand-in for the shell's day store, for tests only: the six day store commands
-// with their exact argument checks, one transaction per save and the refusal of a write position
-// past what is stored. Each item is kept as its JSON text, so what comes back is what was sent.
+// with their exact argument checks, the bounds of what they take, one transaction per save and the
+// refusal of a write position past what is stored. Each item is kept as its JSON text, so what
+// comes back is what was sent.
 // Plain ES2020: injected into pages before the fake transport, and loaded by the unit tests.
 (function installFakeDayStore(root) {
   'use strict';
@@ -9,7 +10,17 @@
 
   function createFakeDayStore(contract, seed) {
     seed = seed || {};
-    const POSITION_REFUSED = contract.dayStoreFailures.positionRefused;
+    const FAILURES = contract.dayStoreFailures;
+    const POSITION_REFUSED = FAILURES.positionRefused;
+    const LIMITS = contract.dayStoreLimits;
+    // The failure key of the first item past the store's bounds, or null.
+    const boundPast = function (items, keys) {
+      for (let i = 0; i < items.length; i++) {
+        if (Object.keys(items[i]).some(function (k) { return keys.indexOf(k) < 0; })) return 'itemKeyUnknown';
+        if (new TextEncoder().encode(JSON.stringify(items[i])).length > LIMITS.itemBytes) return 'itemTooLarge';
+      }
+      return null;
+    };
     const fill = function (template, values) {
       return template.replace(/\{(\w+)\}/g, function (_, k) { return values[k] === undefined ? '' : String(values[k]); });
     };
@@ -30,6 +41,7 @@
     const days = new Map();
     const copies = {};
     const movedAside = seed.movedAside === undefined ? null : seed.movedAside;
+    const logMovedAside = seed.logMovedAside === undefined ? null : seed.logMovedAside;
     Object.keys(seed.days || {}).forEach(function (date) {
       const d = seed.days[date];
       days.set(date, {
@@ -95,7 +107,7 @@
     const commands = {
       day_store_open: function (args) {
         read('day_store_open', args, {});
-        return { dates: Array.from(days.keys()).sort(), movedAside: movedAside };
+        return { dates: Array.from(days.keys()).sort(), movedAside: movedAside, logMovedAside: logMovedAside };
       },
       day_store_load: function (args) {
         return rowOf(read('day_store_load', args, { date: DATE }).date);
@@ -118,6 +130,8 @@
           bets: part(isBet),
           adjustments: part(isAdjustment),
         });
+        const past = boundPast(a.bets.items, LIMITS.betKeys) || boundPast(a.adjustments.items, LIMITS.adjustmentKeys);
+        if (past) throw fail(FAILURES[past]);
         const d = days.get(a.date) || { bets: [], adjustments: [] };
         if (a.bets.from > d.bets.length || a.adjustments.from > d.adjustments.length) throw fail(POSITION_REFUSED);
         const texts = function (items) { return items.map(function (v) { return JSON.stringify(v); }); };
@@ -135,6 +149,7 @@
         const a = read('day_store_remove', args, {
           dates: [function (v) { return Array.isArray(v) && v.every(isDate); }, 'a list of dates'],
         });
+        if (new Set(a.dates).size > LIMITS.removeDates) throw fail(FAILURES.tooManyDates);
         a.dates.forEach(function (date) { days.delete(date); });
         return null;
       },
@@ -143,6 +158,7 @@
           key: [function (v) { return typeof v === 'string' && v.length >= 1 && v.length <= COPY_KEY_MAX; }, 'a text of 1 to 200 characters'],
           text: [function (v) { return typeof v === 'string'; }, 'a text'],
         });
+        if (Array.from(a.text).length > LIMITS.copyCharacters) throw fail(FAILURES.copyTooLarge);
         copies[a.key] = a.text;
         return null;
       },

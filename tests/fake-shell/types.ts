@@ -43,6 +43,8 @@ export interface FakeDaySeed {
   copies?: Record<string, string>;
   /** What day_store_open reports as moved aside (default null). */
   movedAside?: string | null;
+  /** What day_store_open reports as a log moved aside (default null). */
+  logMovedAside?: string | null;
 }
 
 export interface FakeDaySnapshot {

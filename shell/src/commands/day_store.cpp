@@ -1,9 +1,10 @@
 #include "commands/day_store.h"
 
+#include <algorithm>
 #include <limits>
+#include <set>
 
-#include "core/day_store_failure.h"
-#include "core/shell_texts.h"
+#include "core/contract.h"
 
 namespace zembrola::commands {
 namespace {
@@ -15,12 +16,26 @@ struct ItemKind {
   const char* amountKey;
   bool amountAboveZero;
   const char* expected;
+  const char* keysLimit;  // the contract's list of the keys such an item may have
 };
 
-constexpr ItemKind kBet{"amount", true,
-                        "a bet with an integer `number` from 1 to 49 and an `amount` above 0"};
+constexpr ItemKind kBet{"amount", true, "a bet with an integer `number` from 1 to 49 and an `amount` above 0",
+                        "betKeys"};
 constexpr ItemKind kAdjustment{"adjustmentAmount", false,
-                               "an adjustment with an integer `number` from 1 to 49 and a numeric `adjustmentAmount`"};
+                               "an adjustment with an integer `number` from 1 to 49 and a numeric `adjustmentAmount`",
+                               "adjustmentKeys"};
+
+std::size_t limit(const char* key) { return contractDayStoreLimits().at(key).get<std::size_t>(); }
+
+// The contract's refusal of an item past what the store takes, or nothing.
+const char* boundRefusal(const Json& item, const days::StoredItem& stored, const ItemKind& kind) {
+  static const std::size_t itemBytes = limit("itemBytes");
+  const Json& keys = contractDayStoreLimits().at(kind.keysLimit);
+  for (const auto& [name, value] : item.items()) {
+    if (std::find(keys.begin(), keys.end(), name) == keys.end()) return "itemKeyUnknown";
+  }
+  return stored.json.size() > itemBytes ? "itemTooLarge" : nullptr;
+}
 
 std::string readDate(const ArgumentReader& args, std::string_view key) {
   std::string date = args.text(key);
@@ -58,8 +73,9 @@ std::optional<days::StoredItem> readItem(const Json& item, const ItemKind& kind)
   return days::StoredItem{*n, a, compact(item)};
 }
 
-// `{"from": n, "items": [...]}`: the stored items from position n on are replaced by these.
-days::ItemTail readTail(const ArgumentReader& args, std::string_view key, const ItemKind& kind) {
+// `{"from": n, "items": [...]}`: the stored items from position n on are replaced by these. The first
+// item past the store's bounds sets `refusal`, which refuses the call once its arguments are read.
+days::ItemTail readTail(const ArgumentReader& args, std::string_view key, const ItemKind& kind, const char*& refusal) {
   const Json value = args.value(key);
   if (!value.is_object())
     args.reject(key, "invalid type: " + describeJson(value) + ", expected a map with `from` and `items`");
@@ -80,23 +96,18 @@ days::ItemTail readTail(const ArgumentReader& args, std::string_view key, const 
   for (size_t i = 0; i < items.size(); ++i) {
     auto item = readItem(items[i], kind);
     if (!item) args.reject(key, "invalid value: item " + std::to_string(i) + " of `items`, expected " + kind.expected);
+    if (!refusal) refusal = boundRefusal(items[i], *item, kind);
     tail.items.push_back(std::move(*item));
   }
   return tail;
 }
 
-// The stored JSON texts as one list; a text that no longer reads is a damaged store.
-std::optional<Json> parsedList(const std::vector<std::string>& texts) {
+// The stored texts as one list; a row that cannot be read is null in its place.
+Json parsedList(const std::vector<days::StoredText>& texts) {
   Json list = Json::array();
-  for (const std::string& text : texts) {
-    Json item = Json::parse(text, nullptr, false);
-    if (item.is_discarded()) return std::nullopt;
-    list.push_back(std::move(item));
-  }
+  for (const days::StoredText& text : texts) list.push_back(text ? Json::parse(*text) : Json(nullptr));
   return list;
 }
-
-CommandResult damaged() { return CommandResult::failure(days::failureText(texts::kDayStoreDamaged)); }
 
 // Characters as the page counts them for a key (code points; every key the page makes is ASCII).
 std::size_t characters(const std::string& text) {
@@ -114,6 +125,7 @@ CommandResult dayStoreOpen(days::DayStore& store, const ArgumentReader& args) {
   Json value = Json::object();
   value["dates"] = opened->dates;
   value["movedAside"] = opened->movedAside ? Json(*opened->movedAside) : Json(nullptr);
+  value["logMovedAside"] = opened->logMovedAside ? Json(*opened->logMovedAside) : Json(nullptr);
   return CommandResult::success(std::move(value));
 }
 
@@ -124,15 +136,14 @@ CommandResult dayStoreLoad(days::DayStore& store, const ArgumentReader& args) {
   if (!loaded) return CommandResult::failure(loaded.error());
   if (!*loaded) return CommandResult::success(nullptr);
   const days::StoredDay& day = **loaded;
-  auto adjustments = parsedList(day.adjustments);
-  if (!adjustments) return damaged();
   Json value = Json::object();
   value["date"] = date;
-  value["createdAt"] = toJson(day.header.createdAt);
-  value["updatedAt"] = toJson(day.header.updatedAt);
-  value["odds"] = toJson(day.header.odds);
+  // A day row that cannot be read answers null for each of its values.
+  value["createdAt"] = day.header ? toJson(day.header->createdAt) : Json(nullptr);
+  value["updatedAt"] = day.header ? toJson(day.header->updatedAt) : Json(nullptr);
+  value["odds"] = day.header ? toJson(day.header->odds) : Json(nullptr);
   value["betCount"] = day.betCount;
-  value["adjustmentRecords"] = std::move(*adjustments);
+  value["adjustmentRecords"] = parsedList(day.adjustments);
   return CommandResult::success(std::move(value));
 }
 
@@ -143,13 +154,12 @@ CommandResult dayStoreBets(days::DayStore& store, const ArgumentReader& args) {
   args.onlyKeys({"date", "from", "count"});
   auto page = store.bets(date, from, count);
   if (!page) return CommandResult::failure(page.error());
-  // The stored texts are joined into the answer as they are; each is checked to be JSON (which is
-  // much cheaper than reading it), so damaged rows cannot spoil the page's reply.
+  // The stored texts, which the store has checked to be JSON objects, are joined into the answer
+  // as they are (much cheaper than reading them); a row that cannot be read is null in its place.
   std::string list = "[";
-  for (const std::string& text : *page) {
-    if (!Json::accept(text)) return damaged();
+  for (const days::StoredText& text : *page) {
     if (list.size() > 1) list += ',';
-    list += text;
+    list += text ? *text : "null";
   }
   return CommandResult::successText(list + "]");
 }
@@ -162,9 +172,11 @@ CommandResult dayStoreSave(days::DayStore& store, const ArgumentReader& args) {
   day.header.odds = readNumber(args, "odds");
   if (!(valueOf(day.header.odds) > 0))
     args.reject("odds", "invalid value: " + describeJson(args.value("odds")) + ", expected a number above 0");
-  day.bets = readTail(args, "bets", kBet);
-  day.adjustments = readTail(args, "adjustments", kAdjustment);
+  const char* refusal = nullptr;
+  day.bets = readTail(args, "bets", kBet, refusal);
+  day.adjustments = readTail(args, "adjustments", kAdjustment, refusal);
   args.onlyKeys({"date", "createdAt", "updatedAt", "odds", "bets", "adjustments"});
+  if (refusal) return CommandResult::failure(contractDayStoreFailure(refusal));
   auto saved = store.save(day);
   if (!saved) return CommandResult::failure(saved.error());
   return CommandResult::success(Json{{"betCount", saved->bets}, {"adjustmentCount", saved->adjustments}});
@@ -174,14 +186,17 @@ CommandResult dayStoreRemove(days::DayStore& store, const ArgumentReader& args) 
   const Json dates = args.value("dates");
   if (!dates.is_array())
     args.reject("dates", "invalid type: " + describeJson(dates) + ", expected a sequence of dates YYYY-MM-DD");
-  std::vector<std::string> list;
+  std::set<std::string> distinct;
   for (const Json& date : dates) {
     if (!date.is_string() || !days::isDayKey(date.get<std::string>()))
       args.reject("dates", "invalid value: " + describeJson(date) + ", expected a date YYYY-MM-DD");
-    list.push_back(date.get<std::string>());
+    distinct.insert(date.get<std::string>());
   }
   args.onlyKeys({"dates"});
-  if (auto removed = store.remove(list); !removed) return CommandResult::failure(removed.error());
+  static const std::size_t removeDates = limit("removeDates");
+  if (distinct.size() > removeDates) return CommandResult::failure(contractDayStoreFailure("tooManyDates"));
+  if (auto removed = store.remove({distinct.begin(), distinct.end()}); !removed)
+    return CommandResult::failure(removed.error());
   return CommandResult::success(nullptr);
 }
 
@@ -193,6 +208,8 @@ CommandResult dayStoreKeepCopy(days::DayStore& store, const ArgumentReader& args
                            std::to_string(kMaxCopyKeyLength) + " characters");
   const std::string text = args.text("text");
   args.onlyKeys({"key", "text"});
+  static const std::size_t copyCharacters = limit("copyCharacters");
+  if (characters(text) > copyCharacters) return CommandResult::failure(contractDayStoreFailure("copyTooLarge"));
   if (auto kept = store.keepCopy(key, text); !kept) return CommandResult::failure(kept.error());
   return CommandResult::success(nullptr);
 }

@@ -56,5 +56,6 @@ std::string contractChannelPrefix() { return bridgeContract().at("channelArgPref
 std::string contractDayStoreFailure(std::string_view key) {
   return bridgeContract().at("dayStoreFailures").at(std::string(key)).get<std::string>();
 }
+const Json& contractDayStoreLimits() { return bridgeContract().at("dayStoreLimits"); }
 
 }  // namespace zembrola

@@ -28,5 +28,6 @@ std::string contractTransport(std::string_view key);  // transport.<key>
 std::string contractPluginPrefix();                   // "plugin:"
 std::string contractChannelPrefix();                  // "__CHANNEL__:"
 std::string contractDayStoreFailure(std::string_view key);  // dayStoreFailures.<key>
+const Json& contractDayStoreLimits();                       // dayStoreLimits
 
 }  // namespace zembrola

@@ -5,12 +5,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "core/contract.h"
 #include "core/day_store_failure.h"
+#include "core/json.h"
+#include "core/wal_match.h"
 #include "core/shell_texts.h"
 
 namespace zembrola::days {
@@ -60,27 +64,30 @@ constexpr const char* kSchema[] = {
 
 // The statements of one item table (bets or adjustments), which have the same shape.
 struct ItemSql {
+  const char* table;
   const char* last;
   const char* cut;
   const char* insert;
   const char* page;
-  const char* removeDay;
+  const char* removeDays;  // ?1: the dates as a JSON list
 };
 
 constexpr ItemSql kBetSql{
+    "bets",
     "SELECT position FROM bets WHERE date = ?1 ORDER BY position DESC LIMIT 1",
     "DELETE FROM bets WHERE date = ?1 AND position >= ?2",
     "INSERT INTO bets (date, position, number, amount, bet) VALUES (?1, ?2, ?3, ?4, ?5)",
-    "SELECT bet FROM bets WHERE date = ?1 AND position >= ?2 ORDER BY position LIMIT ?3",
-    "DELETE FROM bets WHERE date = ?1",
+    "SELECT position, bet FROM bets WHERE date = ?1 AND position >= ?2 ORDER BY position LIMIT ?3",
+    "DELETE FROM bets WHERE date IN (SELECT value FROM json_each(?1))",
 };
 
 constexpr ItemSql kAdjustmentSql{
+    "adjustments",
     "SELECT position FROM adjustments WHERE date = ?1 ORDER BY position DESC LIMIT 1",
     "DELETE FROM adjustments WHERE date = ?1 AND position >= ?2",
     "INSERT INTO adjustments (date, position, number, amount, adjustment) VALUES (?1, ?2, ?3, ?4, ?5)",
-    "SELECT adjustment FROM adjustments WHERE date = ?1 AND position >= ?2 ORDER BY position LIMIT ?3",
-    "DELETE FROM adjustments WHERE date = ?1",
+    "SELECT position, adjustment FROM adjustments WHERE date = ?1 AND position >= ?2 ORDER BY position LIMIT ?3",
+    "DELETE FROM adjustments WHERE date IN (SELECT value FROM json_each(?1))",
 };
 
 bool isSuccess(int rc) { return rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE; }
@@ -102,6 +109,15 @@ std::string utcStamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
   return text;
+}
+
+// What the page can read back of a stored item: the JSON text of an object, no larger than a save
+// may send (a larger one, stored before that bound, would hold up every read and every copy).
+bool readableItem(std::string_view text) {
+  static const std::size_t itemBytes = contractDayStoreLimits().at("itemBytes").get<std::size_t>();
+  if (text.size() > itemBytes) return false;
+  const auto start = text.find_first_not_of(" \t\r\n");
+  return start != std::string_view::npos && text[start] == '{' && Json::accept(text.begin(), text.end());
 }
 
 bool exists(const std::string& path) {
@@ -217,9 +233,13 @@ class Statement {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
   }
-  Number number(int column) const {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, column);
-    return sqlite3_column_double(stmt_, column);
+  // Nothing when the value is no finite number.
+  std::optional<Number> number(int column) const {
+    const int type = sqlite3_column_type(stmt_, column);
+    if (type == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, column);
+    const double value = sqlite3_column_double(stmt_, column);
+    if (type != SQLITE_FLOAT || !std::isfinite(value)) return std::nullopt;
+    return value;
   }
 
  private:
@@ -238,8 +258,47 @@ std::optional<std::int64_t> countOf(Connection& c, const ItemSql& sql, const std
   return 0;
 }
 
+bool keepText(Connection& c, const std::string& key, std::string_view text) {
+  Statement keep(c,
+                 "INSERT INTO copies (key, text, kept_at) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (key) DO UPDATE SET text = excluded.text, kept_at = excluded.kept_at");
+  return keep.bind(1, key).bind(2, text).bind(3, nowMs()).run();
+}
+
+// The day row's values; nothing when any of them is no number.
+std::optional<DayHeader> headerOf(const Statement& row) {
+  const auto createdAt = row.number(0), updatedAt = row.number(1), odds = row.number(2);
+  if (!createdAt || !updatedAt || !odds) return std::nullopt;
+  return DayHeader{*createdAt, *updatedAt, *odds};
+}
+
+// Before a save writes over the day row, a row that cannot be read is kept as SQLite quotes it.
+bool keepUnreadableHeader(Connection& c, const std::string& date) {
+  Statement stored(c,
+                   "SELECT created_at, updated_at, odds, "
+                   "quote(created_at) || ', ' || quote(updated_at) || ', ' || quote(odds) FROM days WHERE date = ?1");
+  stored.bind(1, date);
+  if (!stored.row()) return stored.ok();
+  if (headerOf(stored)) return true;
+  return keepText(c, "day_store.days." + date + "." + std::to_string(nowMs()), stored.text(3));
+}
+
+// Before a cut, the text of every row from `from` on that cannot be read is kept.
+bool keepUnreadableItems(Connection& c, const ItemSql& sql, const std::string& date, std::int64_t from) {
+  Statement rows(c, sql.page);
+  rows.bind(1, date).bind(2, from).bind(3, std::int64_t{-1});
+  const std::string keyStart = std::string("day_store.") + sql.table + "." + date + ".";
+  while (rows.row()) {
+    const std::string text = rows.text(1);
+    if (readableItem(text)) continue;
+    if (!keepText(c, keyStart + std::to_string(rows.integer(0)) + "." + std::to_string(nowMs()), text)) return false;
+  }
+  return rows.ok();
+}
+
 bool writeTail(Connection& c, const ItemSql& sql, const std::string& date, const ItemTail& tail, std::int64_t stored) {
   if (tail.from < stored) {
+    if (!keepUnreadableItems(c, sql, date, tail.from)) return false;
     Statement cut(c, sql.cut);
     if (!cut.bind(1, date).bind(2, tail.from).run()) return false;
   }
@@ -254,12 +313,15 @@ bool writeTail(Connection& c, const ItemSql& sql, const std::string& date, const
   return true;
 }
 
-std::optional<std::vector<std::string>> itemTexts(Connection& c, const ItemSql& sql, const std::string& date,
-                                                  std::int64_t from, std::int64_t count) {
+std::optional<std::vector<StoredText>> itemTexts(Connection& c, const ItemSql& sql, const std::string& date,
+                                                 std::int64_t from, std::int64_t count) {
   Statement page(c, sql.page);
   page.bind(1, date).bind(2, from).bind(3, count);
-  std::vector<std::string> out;
-  while (page.row()) out.push_back(page.text(0));
+  std::vector<StoredText> out;
+  while (page.row()) {
+    std::string text = page.text(1);
+    out.push_back(readableItem(text) ? StoredText(std::move(text)) : std::nullopt);
+  }
   if (!page.ok()) return std::nullopt;
   return out;
 }
@@ -276,6 +338,14 @@ bool quickCheck(Connection& c) {
   return false;
 }
 
+// Stamps the file's header with the number of this save (see wal_match.h).
+bool stampSave(Connection& c) {
+  Statement current(c, "PRAGMA application_id");
+  if (!current.row()) return false;
+  // No value can be bound to a pragma; the number is written out.
+  return c.run(("PRAGMA application_id = " + std::to_string(nextSaveNumber(current.integer(0)))).c_str());
+}
+
 bool ensureSchema(Connection& c) {
   Statement version(c, "PRAGMA user_version");
   if (!version.row()) return false;
@@ -287,7 +357,11 @@ bool ensureSchema(Connection& c) {
       return false;
     }
   }
-  if (!c.run(kSetSchemaVersion) || !c.commit()) {
+  // A new file's saves are numbered from a random start, so two files seldom share numbers.
+  std::uint32_t start = 0;
+  sqlite3_randomness(sizeof start, &start);
+  const std::string numberFrom = "PRAGMA application_id = " + std::to_string(start & 0x7fffffff);
+  if (!c.run(numberFrom.c_str()) || !c.run(kSetSchemaVersion) || !c.commit()) {
     c.rollback();
     return false;
   }
@@ -325,6 +399,8 @@ struct DayStore::impl {
   Connection c;
   bool closed = false;
   std::optional<std::string> movedAside;
+  bool logChecked = false;
+  std::optional<std::string> logMovedAside;
 
   bool folderWritable() const {
     if (::access(folder.c_str(), W_OK) != 0) return false;
@@ -338,13 +414,18 @@ struct DayStore::impl {
     return failed();
   }
 
+  // Renames the file's companions named by `suffixes` to a dated name beginning with `name` that
+  // nothing has taken yet, and answers that name; the first must exist, the others go when present.
+  std::optional<std::string> moveToDatedName(const char* name, std::initializer_list<const char*> suffixes);
   bool moveAside();
+  // Before the first open: a log that is not the file's own goes aside with its index.
+  bool moveForeignLogAside();
   bool connect();
   Status ready();
 };
 
-bool DayStore::impl::moveAside() {
-  const std::string base = (fs::path(folder) / "days.damaged-").string() + utcStamp();
+std::optional<std::string> DayStore::impl::moveToDatedName(const char* name, std::initializer_list<const char*> suffixes) {
+  const std::string base = (fs::path(folder) / name).string() + utcStamp();
   std::string target;
   for (int n = 1;; ++n) {
     target = base;
@@ -352,22 +433,41 @@ bool DayStore::impl::moveAside() {
     target.append(".sqlite3");
     if (!exists(target) && !exists(target + "-wal") && !exists(target + "-shm")) break;
   }
-  const SqliteError damage = c.error;
-  for (const char* suffix : {"", "-wal", "-shm"}) {
+  bool first = true;
+  for (const char* suffix : suffixes) {
     const std::string from = file + suffix;
-    if (*suffix && !exists(from)) continue;
-    if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
-      // What could not be moved stays where it is, and the store stays closed with the damage.
-      c.error = damage;
-      c.error.systemErrno = errno;
+    if (!std::exchange(first, false) && !exists(from)) continue;
+    if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) return std::nullopt;
+  }
+  return target;
+}
+
+bool DayStore::impl::moveAside() {
+  const SqliteError damage = c.error;
+  movedAside = moveToDatedName("days.damaged-", {"", "-wal", "-shm"});
+  if (movedAside) return true;
+  // What could not be moved stays where it is, and the store stays closed with the damage.
+  c.error = damage;
+  c.error.systemErrno = errno;
+  return false;
+}
+
+bool DayStore::impl::moveForeignLogAside() {
+  if (logChecked) return true;
+  if (logOfAnotherFile(file, file + "-wal")) {
+    logMovedAside = moveToDatedName("days.unmatched-log-", {"-wal", "-shm"});
+    if (!logMovedAside) {
+      // Opened with that log, the file would take its pages: the store stays closed.
+      c.error = {SQLITE_CANTOPEN, errno, "the log beside the file is another database's and cannot be moved aside"};
       return false;
     }
   }
-  movedAside = target;
+  logChecked = true;
   return true;
 }
 
 bool DayStore::impl::connect() {
+  if (!moveForeignLogAside()) return false;
   if (connectTo(c, file)) return true;
   if (!isDamage(c.error)) return false;
   // A file that cannot be read as a database is kept whole under another name.
@@ -404,6 +504,7 @@ Outcome<OpenedStore> DayStore::open() {
   while (dates.row()) opened.dates.push_back(dates.text(0));
   if (!dates.ok()) return s.failed();
   opened.movedAside = s.movedAside;
+  opened.logMovedAside = s.logMovedAside;
   return opened;
 }
 
@@ -421,7 +522,7 @@ Outcome<std::optional<StoredDay>> DayStore::load(const std::string& date) {
     return std::optional<StoredDay>();
   }
   StoredDay day;
-  day.header = {header.number(0), header.number(1), header.number(2)};
+  day.header = headerOf(header);
   const auto count = countOf(s.c, kBetSql, date);
   auto adjustments = count ? itemTexts(s.c, kAdjustmentSql, date, 0, -1) : std::nullopt;
   if (!adjustments || !s.c.commit()) return s.rolledBack();
@@ -430,7 +531,7 @@ Outcome<std::optional<StoredDay>> DayStore::load(const std::string& date) {
   return std::optional<StoredDay>(std::move(day));
 }
 
-Outcome<std::vector<std::string>> DayStore::bets(const std::string& date, std::int64_t from, std::int64_t count) {
+Outcome<std::vector<StoredText>> DayStore::bets(const std::string& date, std::int64_t from, std::int64_t count) {
   impl& s = *m_impl;
   std::lock_guard lock(s.mutex);
   if (auto r = s.ready(); !r) return Failure{r.error()};
@@ -451,6 +552,7 @@ Outcome<SavedCounts> DayStore::save(const DaySave& day) {
     s.c.rollback();
     return Failure{contractDayStoreFailure("positionRefused")};
   }
+  if (!stampSave(s.c) || !keepUnreadableHeader(s.c, day.date)) return s.rolledBack();
   Statement header(s.c,
                    "INSERT INTO days (date, created_at, updated_at, odds) VALUES (?1, ?2, ?3, ?4) "
                    "ON CONFLICT (date) DO UPDATE SET created_at = excluded.created_at, "
@@ -467,12 +569,12 @@ Status DayStore::remove(const std::vector<std::string>& dates) {
   impl& s = *m_impl;
   std::lock_guard lock(s.mutex);
   if (auto r = s.ready(); !r) return Failure{r.error()};
+  const std::string list = Json(dates).dump();
   if (!s.c.begin(true)) return s.failed();
-  for (const std::string& date : dates) {
-    for (const char* sql : {kBetSql.removeDay, kAdjustmentSql.removeDay, "DELETE FROM days WHERE date = ?1"}) {
-      Statement remove(s.c, sql);
-      if (!remove.bind(1, date).run()) return s.rolledBack();
-    }
+  for (const char* sql : {kBetSql.removeDays, kAdjustmentSql.removeDays,
+                          "DELETE FROM days WHERE date IN (SELECT value FROM json_each(?1))"}) {
+    Statement remove(s.c, sql);
+    if (!remove.bind(1, list).run()) return s.rolledBack();
   }
   if (!s.c.commit()) return s.rolledBack();
   return succeeded();
@@ -482,10 +584,7 @@ Status DayStore::keepCopy(const std::string& key, const std::string& text) {
   impl& s = *m_impl;
   std::lock_guard lock(s.mutex);
   if (auto r = s.ready(); !r) return Failure{r.error()};
-  Statement keep(s.c,
-                 "INSERT INTO copies (key, text, kept_at) VALUES (?1, ?2, ?3) "
-                 "ON CONFLICT (key) DO UPDATE SET text = excluded.text, kept_at = excluded.kept_at");
-  if (!keep.bind(1, key).bind(2, text).bind(3, nowMs()).run()) return s.failed();
+  if (!keepText(s.c, key, text)) return s.failed();
   return succeeded();
 }
 

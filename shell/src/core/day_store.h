@@ -2,7 +2,8 @@
 // The day store: every kept day's record in one SQLite database in the data folder, one row per
 // bet and per adjustment, so a change writes only itself. Every write is one transaction that is
 // on disk when the call returns (WAL, synchronous commits). A file found damaged at open is moved
-// aside under a dated name and a new one is started; it is never emptied.
+// aside under a dated name and a new one is started; it is never emptied. A log beside the file
+// that is another file's (wal_match.h) is moved aside before SQLite can replay it.
 //
 // Calls may come from any thread; they are served one at a time on the one connection.
 // Failures are the page's texts: the fixed prefix and a cause (day_store_failure.h).
@@ -57,12 +58,17 @@ struct SavedCounts {
 struct OpenedStore {
   std::vector<std::string> dates;         // every day with a record, ascending
   std::optional<std::string> movedAside;  // the damaged file this run moved aside
+  // Where this run moved a log that was not the file's own (with its index), named as a file.
+  std::optional<std::string> logMovedAside;
 };
 
+// A stored bet or adjustment text; nothing when its row cannot be read.
+using StoredText = std::optional<std::string>;
+
 struct StoredDay {
-  DayHeader header;
+  std::optional<DayHeader> header;  // nothing when the day row's values cannot be read
   std::int64_t betCount = 0;
-  std::vector<std::string> adjustments;  // JSON texts, in order
+  std::vector<StoredText> adjustments;  // in order
 };
 
 // A YYYY-MM-DD text naming a real calendar day.
@@ -82,9 +88,9 @@ class DayStore {
   // Nothing when the day has no record.
   [[nodiscard]] Outcome<std::optional<StoredDay>> load(const std::string& date);
   // The JSON texts of the bets at positions from … from+count-1 (fewer at the end).
-  [[nodiscard]] Outcome<std::vector<std::string>> bets(const std::string& date, std::int64_t from, std::int64_t count);
+  [[nodiscard]] Outcome<std::vector<StoredText>> bets(const std::string& date, std::int64_t from, std::int64_t count);
   // Writes the day's header and both tails in one transaction. A tail that starts beyond the
-  // stored items is refused and nothing is written.
+  // stored items is refused and nothing is written. Unreadable rows written over are kept first.
   [[nodiscard]] Outcome<SavedCounts> save(const DaySave& day);
   // Removes each day with all its rows; absent days are fine.
   [[nodiscard]] Status remove(const std::vector<std::string>& dates);

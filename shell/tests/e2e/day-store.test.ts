@@ -1,11 +1,11 @@
 // The day store through the real program's bridge, and the endings that must keep it: the quit
 // signals end the program as a window close does, and kill -9 loses nothing acknowledged.
 import { execFile } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Programs } from './support/harness';
+import { Programs, waitFor } from './support/harness';
 import { figuresShown } from './support/workspace';
 
 const run = promisify(execFile);
@@ -56,7 +56,7 @@ describe('the day store in the program', () => {
     const home = newHome();
     const first = await start(home);
     const page = await first.page();
-    expect(apartFromToday(await page.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [], movedAside: null } });
+    expect(apartFromToday(await page.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [], movedAside: null, logMovedAside: null } });
     expect(await page.invoke('day_store_load', { date: DATE })).toEqual({ ok: true, value: null });
 
     const sent = [bet(0), bet(1, { zodiac: '龙', id: 'quote " and 中文' }), bet(2)];
@@ -77,7 +77,7 @@ describe('the day store in the program', () => {
 
     const second = await start(home);
     const again = await second.page();
-    expect(apartFromToday(await again.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [DATE], movedAside: null } });
+    expect(apartFromToday(await again.invoke('day_store_open'), since)).toEqual({ ok: true, value: { dates: [DATE], movedAside: null, logMovedAside: null } });
     expect(await again.invoke('day_store_load', { date: DATE })).toEqual({
       ok: true,
       value: {
@@ -136,7 +136,7 @@ for (const [key, text] of ${JSON.stringify(entries)}) localStorage.setItem(key, 
     const shown = { count: '3', total: '￥450', amount: '¥250', odds: '45', worst: '亏损 ¥10,800', unsaved: false };
     expect(await figuresShown(page, 43, shown)).toEqual(shown);
     expect(await page.evaluate(`Object.keys(localStorage).filter((k) => /^(lottery_daily_data_|zembrola_corrupt_)/.test(k))`)).toEqual([]);
-    expect(await page.invoke('day_store_open')).toEqual({ ok: true, value: { dates: [yesterday, today], movedAside: null } });
+    expect(await page.invoke('day_store_open')).toEqual({ ok: true, value: { dates: [yesterday, today], movedAside: null, logMovedAside: null } });
     expect(await page.invoke('day_store_bets', { date: yesterday, from: 0, count: 10 })).toEqual({ ok: true, value: records[`lottery_daily_data_${yesterday}`].bets });
     // The kept copy is in the store too: in a backup the sqlite3 command line takes while the program runs.
     const backup = join(home, 'backup.sqlite3');
@@ -182,6 +182,39 @@ for (const [key, text] of ${JSON.stringify(entries)}) localStorage.setItem(key, 
     expect(await page.invoke('day_store_save', save({ from: 0, items: [bet(1)] }, { from: 0, items: [] }))).toMatchObject({ ok: true });
     expect(readdirSync(folder).filter((f) => f.startsWith('days.damaged-'))).toHaveLength(1);
     page.close();
+    await app.stop();
+  });
+
+  it('moves aside, and tells, the log of a crash beside a backup of another store copied over its file', async () => {
+    const other = newHome();
+    const backupOf = await start(other);
+    const first = await backupOf.page();
+    expect(await first.invoke('day_store_save', save({ from: 0, items: [bet(1)] }, { from: 0, items: [] }, 40))).toMatchObject({ ok: true });
+    const backup = join(other, 'backup.sqlite3');
+    await run('sqlite3', [join(other, 'zembrola', 'days.sqlite3'), `.backup ${backup}`]);
+    first.close();
+    await backupOf.stop();
+
+    const home = newHome();
+    const crashed = await start(home);
+    const page = await crashed.page();
+    expect(await page.invoke('day_store_save', save({ from: 0, items: [bet(2), bet(3)] }, { from: 0, items: [] }))).toMatchObject({ ok: true });
+    page.close();
+    crashed.proc.kill('SIGKILL');
+    await crashed.exited;
+    const folder = join(home, 'zembrola');
+    const log = readFileSync(join(folder, 'days.sqlite3-wal'));
+    copyFileSync(backup, join(folder, 'days.sqlite3'));
+
+    const app = await start(home);
+    const again = await app.page();
+    const opened = (await again.invoke('day_store_open')) as { ok: true; value: { logMovedAside: string } };
+    expect(opened.value.logMovedAside).toMatch(new RegExp(`^${folder}/days\\.unmatched-log-\\d{8}-\\d{6}\\.sqlite3$`));
+    expect(readFileSync(`${opened.value.logMovedAside}-wal`).equals(log)).toBe(true);
+    expect(await again.invoke('day_store_bets', { date: DATE, from: 0, count: 10 })).toEqual({ ok: true, value: [bet(1)] });
+    const notice = `document.querySelector('[data-testid="log-moved-aside-notice"]')?.textContent ?? ''`;
+    await waitFor('the notice', async () => ((await again.evaluate<string>(notice)).includes(opened.value.logMovedAside) ? true : undefined));
+    again.close();
     await app.stop();
   });
 

@@ -35,6 +35,11 @@ function MovedAsideNotice({ path, onDismiss }: { path: string; onDismiss: () => 
   return <LastingNotice testId="moved-aside-notice" message={text.movedAsidePrefix + path + text.movedAsideSuffix} onDismiss={onDismiss} />;
 }
 
+/** A log beside the store's file was another file's, and has been moved aside to `path` at start. */
+function LogMovedAsideNotice({ path, onDismiss }: { path: string; onDismiss: () => void }) {
+  return <LastingNotice testId="log-moved-aside-notice" message={text.logMovedAsidePrefix + path + text.logMovedAsideSuffix} onDismiss={onDismiss} />;
+}
+
 /** Another day replaced the one shown: the bets shown before stay under the dates named. */
 function SavedUnderNotice({ dates, shown, onDismiss }: { dates: readonly string[]; shown: string; onDismiss: () => void }) {
   const message =
@@ -66,4 +71,4 @@ function UnsavedMark({ cause }: { cause: string | null }) {
   );
 }
 
-export { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark };
+export { DamagedDayNotice, DayLoadingNotice, LogMovedAsideNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark };

@@ -10,7 +10,7 @@ import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
 import { DEFAULT_ODDS, ODDS_STEPS, readOddsCommit, readOddsEdit, type OddsReading } from './oddsInput';
-import { DamagedDayNotice, DayLoadingNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark } from './DayNotices';
+import { DamagedDayNotice, DayLoadingNotice, LogMovedAsideNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark } from './DayNotices';
 
 interface InputSectionProps {
   onBetsUpdate: (bets: ParsedBet[]) => void;
@@ -38,6 +38,9 @@ interface InputSectionProps {
   /** Where a damaged store file was moved aside at start, while its notice stands; null for none. */
   movedAside?: string | null;
   onDismissMovedAside?: () => void;
+  /** Where a log that was not the store file's own was moved aside at start, while its notice stands. */
+  logMovedAside?: string | null;
+  onDismissLogMovedAside?: () => void;
   /** The dates the bets shown before another day replaced them were saved under, while their notice stands. */
   savedUnder?: readonly string[];
   onDismissSavedUnder?: () => void;
@@ -74,6 +77,8 @@ function InputSection({
   onDismissDamaged = () => {},
   movedAside = null,
   onDismissMovedAside = () => {},
+  logMovedAside = null,
+  onDismissLogMovedAside = () => {},
   savedUnder = NO_DATES,
   onDismissSavedUnder = () => {},
   dayDate = '',
@@ -174,6 +179,7 @@ function InputSection({
     <div className="space-y-6">
       {dayLoading && <DayLoadingNotice />}
       {movedAside !== null && <MovedAsideNotice path={movedAside} onDismiss={onDismissMovedAside} />}
+      {logMovedAside !== null && <LogMovedAsideNotice path={logMovedAside} onDismiss={onDismissLogMovedAside} />}
       {damagedEntries !== null && <DamagedDayNotice dropped={damagedEntries} onDismiss={onDismissDamaged} />}
       {savedUnder.length > 0 && <SavedUnderNotice dates={savedUnder} shown={dayDate} onDismiss={onDismissSavedUnder} />}
       <div className="space-y-4">
