@@ -1,5 +1,7 @@
 #pragma once
 // The asynchronous run time of the shell: a pool of worker threads for each lane of tasks.
+#include <malloc.h>
+
 #include <QThreadPool>
 #include <array>
 #include <atomic>
@@ -26,11 +28,15 @@ class QtTaskRunner final : public TaskRunner {
   }
   void spawn(std::function<void()> task, TaskLane lane = TaskLane::Quick) override {
     std::shared_ptr<Tally> tally = tallies_[index(lane)];
-    tally->started.fetch_add(1);
+    const std::uint64_t waiting = tally->started.fetch_add(1) + 1 - tally->finished.load();
+    if (waiting > tally->deepest.load()) tally->deepest.store(waiting);
     // Counted as finished only after the task, so its answer is already on its way by then.
     pools_[index(lane)]->start([task = std::move(task), tally]() {
       task();
-      tally->finished.fetch_add(1);
+      const std::uint64_t finished = tally->finished.fetch_add(1) + 1;
+      // The calls of a burst hold their requests while they wait; the allocator keeps what they
+      // freed (hundreds of MB after a burst of 100,000) unless it is asked to give it back.
+      if (finished == tally->started.load() && tally->deepest.exchange(0) >= kTrimBacklog) malloc_trim(0);
     });
   }
   // How many of the lane's tasks have started and finished so far (from any thread).
@@ -51,8 +57,11 @@ class QtTaskRunner final : public TaskRunner {
   struct Tally {
     std::atomic<std::uint64_t> started{0};
     std::atomic<std::uint64_t> finished{0};
+    std::atomic<std::uint64_t> deepest{0};  // the most tasks waiting or running at once since idle
   };
   static constexpr std::size_t kLanes = 4;
+  // A lane that has worked through this many waiting tasks gives the memory back once idle.
+  static constexpr std::uint64_t kTrimBacklog = 1000;
   static constexpr std::size_t index(TaskLane lane) { return static_cast<std::size_t>(lane); }
   static QThreadPool* makePool(int workers) {
     auto* pool = new QThreadPool;
