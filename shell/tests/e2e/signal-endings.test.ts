@@ -9,8 +9,8 @@ import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { workspaceText } from '../../../src/strings';
 import { dayOfLines } from './support/betLines';
-import { Programs, sleep, type App } from './support/harness';
-import { BET_AREA, dayFigures, figuresShown, type DayFigures } from './support/workspace';
+import { Programs, sleep, type App, type Page } from './support/harness';
+import { BET_AREA, dayFigures, figuresShown, setOdds, type DayFigures } from './support/workspace';
 
 const run = promisify(execFile);
 const t = workspaceText;
@@ -43,13 +43,20 @@ describe('the quit signals', () => {
 
   afterAll(() => programs?.end());
 
-  it('SIGTERM the moment a confirmed 10,000-line paste shows its count keeps every bet', { timeout: 600_000 }, async () => {
+  // The signal comes the moment the page shows the change: the confirm's count, or odds changed
+  // while the confirm's save may still be out (the page sends that change once the save is answered).
+  it.each<[string, (page: Page) => Promise<void>]>([
+    ['its count', async () => {}],
+    ['odds changed right after it', (page) => setOdds(page, '45')],
+  ])('SIGTERM the moment the page shows a confirmed 10,000-line paste with %s keeps every bet', { timeout: 600_000 }, async (_, after) => {
     const home = programs.folder();
     const first = await start(home);
     await first.page.paste(BET_AREA, dayOfLines(10_000));
     await first.page.clickButton(t.input.preview);
     await first.page.clickButton(t.input.confirm);
-    const shown = await first.page.evaluate<DayFigures>(confirmedFigures(1));
+    await first.page.evaluate<DayFigures>(confirmedFigures(1));
+    await after(first.page);
+    const shown = await first.page.evaluate<DayFigures>(dayFigures(1));
     first.app.proc.kill('SIGTERM');
     expect(await first.app.exited).toEqual({ code: 0, signal: null });
     expect(shown.unsaved).toBe(false);
