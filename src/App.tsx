@@ -114,6 +114,7 @@ function App() {
                     onThresholdChange={book.setHighAmountThreshold}
                     highAmountAlertEnabled={book.highAmountAlertEnabled}
                     onToggleAlertEnabled={book.setHighAmountAlertEnabled}
+                    saving={book.saving}
                     unsaved={book.saveFailed}
                     unsavedCause={book.saveFailureCause}
                     damagedEntries={book.damagedDay?.dropped ?? null}

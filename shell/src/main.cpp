@@ -4,10 +4,16 @@
 
 #include "build_info.h"
 #include "core/app_context.h"
+#include "lib/quit_signals.h"
 #include "lib/startup.h"
 
 extern const std::uint8_t kDefaultWindowIcon[];
 extern const std::size_t kDefaultWindowIconSize;
+
+// The quit signals are caught before anything else of the program runs: the libraries' own start
+// (the web engine's among them) takes tens of milliseconds before main.
+[[gnu::used, gnu::section(".preinit_array")]] static void (*const kCatchQuitSignalsFirst)(int, char**, char**) =
+    [](int, char**, char**) { (void)zembrola::catchQuitSignals(); };
 
 int main(int argc, char** argv) {
   zembrola::BuildValues values;

@@ -8,6 +8,7 @@
 #include "commands/install_update.h"
 #include "commands/register.h"
 #include "core/access.h"
+#include "core/day_store.h"
 #include "core/dispatcher.h"
 #include "core/oserror.h"
 #include "core/shell_services.h"
@@ -34,6 +35,7 @@ struct Fixture {
   std::shared_ptr<RecordingLines> lines = std::make_shared<RecordingLines>();
   std::optional<std::string> caFile;
   long stallSeconds = 60;
+  TempDir storeFolder;
 
   Fixture() {
     NativeDeps deps;
@@ -50,6 +52,7 @@ struct Fixture {
     deps.makeInstaller = [](const std::shared_ptr<AppHandle>&) { return std::shared_ptr<updater::Installer>(); };
     deps.lines = lines;
     deps.target = "linux-x86_64";
+    deps.dayStore = std::make_shared<days::DayStore>(storeFolder.path().string());
     registerNativeCommandsWith(table, services, deps);
   }
 
@@ -63,8 +66,8 @@ struct Fixture {
   CommandReply call(const std::string& name, const Json& args) { return call(name, CommandBody::fromJson(args)); }
 };
 
-// Calls that wait on the user or the system run on workers of their own, so that however many of
-// them wait, the quick calls are still answered.
+// Calls that wait on the user, the system or the day store run on workers of their own, so that
+// however many of them wait, the quick calls are still answered.
 class Lanes : public ::testing::TestWithParam<std::pair<const char*, TaskLane>> {};
 
 TEST_P(Lanes, EachCallRunsOnTheWorkersOfItsKindOfWait) {
@@ -96,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"open_folder", TaskLane::SystemWait}, std::pair{"open_external_link", TaskLane::SystemWait},
                       std::pair{"plugin:shell|open", TaskLane::SystemWait},
                       std::pair{"plugin:updater|check", TaskLane::SystemWait},
-                      std::pair{"plugin:updater|download_and_install", TaskLane::SystemWait}));
+                      std::pair{"plugin:updater|download_and_install", TaskLane::SystemWait},
+                      std::pair{"day_store_open", TaskLane::Store}, std::pair{"day_store_load", TaskLane::Store},
+                      std::pair{"day_store_bets", TaskLane::Store}, std::pair{"day_store_save", TaskLane::Store},
+                      std::pair{"day_store_remove", TaskLane::Store},
+                      std::pair{"day_store_keep_copy", TaskLane::Store}));
 
 struct RejectionCase {
   const char* command;

@@ -3,9 +3,12 @@
 // with all its engine processes, and their CPU time while the window is left alone, on an empty
 // day and after a 10,000-line day; and that day's preview and confirm times. Then the day store:
 // a paste confirmed on a fresh day and on a 40,000-bet day (its save's round trip and the bytes
-// written to the disk), and the start-up with a 100,000-bet day stored. Prints figures, asserts
-// none. Run by `make bench` (scripts/bench.sh); ZEMBROLA_BIN and ZEMBROLA_BARE_BIN choose
+// written to the disk), and the start-up with a 100,000-bet day stored. Then the store's lane and
+// the quit signal: get_app_version's answer during a burst of store calls, the memory across a
+// large burst, and the time from SIGTERM to the end with a 10,000-line save in flight. Prints
+// figures, asserts none. Run by `make bench` (scripts/bench.sh); ZEMBROLA_BIN and ZEMBROLA_BARE_BIN choose
 // the programs.
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -465,6 +468,106 @@ async function measureStore(display: Display): Promise<StoreFigures> {
   }
 }
 
+const VERSION_BURST_CALLS = 20_000;
+const MEMORY_BURST_CALLS = 100_000;
+const MEMORY_SETTLE_MS = 20_000;
+const SIGNAL_RUNS = 3;
+
+// A burst of day saves (a 5-bet day each, on a date of its own) sent at once; get_app_version is
+// asked with the burst, behind its calls on the page's channel, then every 250 ms while it runs.
+// Answers those times and the burst's own, in ms.
+const storeBurst = (calls: number) => `(async () => {
+  const invoke = window.__ZEMBROLA_INTERNALS__.invoke;
+  const bets = Array.from({ length: 5 }, (_, i) => ({ id: 'b' + i, number: i + 1, amount: 10, odds: 48, type: 'single', timestamp: i }));
+  const day = { date: '2020-01-01', createdAt: 1, updatedAt: 1, odds: 48, bets: { from: 0, items: bets }, adjustments: { from: 0, items: [] } };
+  const from = performance.now();
+  let left = ${calls};
+  const burst = [];
+  for (let i = 0; i < ${calls}; i++) burst.push(invoke('day_store_save', day).catch(() => null).finally(() => left--));
+  const version = async () => { const at = performance.now(); await invoke('get_app_version'); return performance.now() - at; };
+  const withBurst = await version();
+  const during = [];
+  while (left > 0) {
+    await new Promise((r) => setTimeout(r, 250));
+    if (left > 0) during.push(await version());
+  }
+  await Promise.all(burst);
+  return { withBurst, during: during.length ? Math.max(...during) : null, asked: during.length, burstMs: performance.now() - from };
+})()`;
+
+interface Burst {
+  withBurst: number;
+  during: number | null;
+  asked: number;
+  burstMs: number;
+}
+
+// The resident memory of the program's own process (the engine's processes apart), in MB.
+const rssMB = (pid: number) => Number(/^VmRSS:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) / 1024;
+const ownPssMB = (pid: number) =>
+  Number(/^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0) / 1024;
+
+interface Memory {
+  rss: number[]; // before, right after, and MEMORY_SETTLE_MS after the burst
+  pss: number[];
+}
+
+interface Endings {
+  version: Burst;
+  memory: Memory;
+  memoryBurst: Burst;
+  signalMs: number; // SIGTERM to the end, the save of a confirmed 10,000-line paste in flight (median)
+  signalRuns: number[];
+  kept: string[]; // bets shown / bets in the file, each run
+}
+
+async function measureEndings(display: Display): Promise<Endings> {
+  const home = mkdtempSync(join(tmpdir(), 'zembrola-bench-'));
+  try {
+    const s = await start(display, PROGRAM, home);
+    const version = await s.page.evaluate<Burst>(storeBurst(VERSION_BURST_CALLS));
+    await sleep(SETTLE_MS);
+    const pid = s.app.proc.pid!;
+    const take = () => [rssMB(pid), ownPssMB(pid)];
+    const before = take();
+    const memoryBurst = await s.page.evaluate<Burst>(storeBurst(MEMORY_BURST_CALLS));
+    const after = take();
+    await sleep(MEMORY_SETTLE_MS);
+    const later = take();
+    await stop(s);
+
+    const signalRuns: number[] = [];
+    const kept: string[] = [];
+    for (let run = 0; run < SIGNAL_RUNS; run++) {
+      const runHome = mkdtempSync(join(tmpdir(), 'zembrola-bench-'));
+      try {
+        const r = await start(display, PROGRAM, runHome);
+        await enterDay(r.page, dayOfLines(LINES));
+        const shown = await betCount(r.page);
+        const sentAt = Date.now();
+        r.app.proc.kill('SIGTERM');
+        await r.app.exited;
+        signalRuns.push(Date.now() - sentAt);
+        r.page.close();
+        const stored = execFileSync('sqlite3', [join(runHome, 'zembrola', 'days.sqlite3'), 'SELECT COUNT(*) FROM bets']).toString().trim();
+        kept.push(`${shown}/${stored}`);
+      } finally {
+        rmSync(runHome, { recursive: true, force: true });
+      }
+    }
+    return {
+      version,
+      memory: { rss: [before[0], after[0], later[0]], pss: [before[1], after[1], later[1]] },
+      memoryBurst,
+      signalMs: median(signalRuns),
+      signalRuns,
+      kept,
+    };
+  } finally {
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
 let display: Display;
 beforeAll(async () => {
   display = await Display.start();
@@ -474,6 +577,7 @@ afterAll(() => display?.stop());
 it('start-up, memory and idle cost against the bare window, and the day store', { timeout: 1_500_000 }, async () => {
   const { program, bare } = await measure(display);
   const store = await measureStore(display);
+  const endings = await measureEndings(display);
   const s = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
   const mb = (v: number) => `${v.toFixed(0)} MB`;
   const pct = (idle?: Idle) => `${(idle?.percent ?? 0).toFixed(1)} %`;
@@ -514,6 +618,15 @@ it('start-up, memory and idle cost against the bare window, and the day store', 
     row(['goal', '', '', '≤ 50 ms', '≤ 50 ms', '']),
     `start-up with a ${store.storedBets}-bet day stored (median of ${RUNS} starts): first card ${s(store.cardMs)}, ` +
       `the whole day shown ${s(store.dayMs)} (runs ${store.dayRuns.map(s).join(', ')})`,
+    '',
+    `store lane: get_app_version during a ${VERSION_BURST_CALLS}-call burst of day saves (the burst took ` +
+      `${s(endings.version.burstMs)}): asked with the burst, behind its calls, ${endings.version.withBurst.toFixed(1)} ms; ` +
+      `asked every 250 ms while it ran, at most ${endings.version.during?.toFixed(1) ?? '–'} ms (${endings.version.asked} asked)`,
+    `memory of the program's own process across a ${MEMORY_BURST_CALLS}-call burst (${s(endings.memoryBurst.burstMs)}): ` +
+      `RSS ${endings.memory.rss.map(mb).join(' → ')}, PSS ${endings.memory.pss.map(mb).join(' → ')} ` +
+      `(before, right after, ${MEMORY_SETTLE_MS / 1000} s after)`,
+    `SIGTERM the moment a confirmed ${LINES}-line paste shows its count, to the program's end (median of ${SIGNAL_RUNS}): ` +
+      `${s(endings.signalMs)} (runs ${endings.signalRuns.map(s).join(', ')}); bets shown / in the file: ${endings.kept.join(', ')}`,
   ];
   process.stdout.write(`\n${lines.join('\n')}\n\n`);
 });

@@ -40,6 +40,8 @@ export interface BetBookHook extends BetBookView {
   setHighAmountAlertEnabled: Book['setHighAmountAlertEnabled'];
   closeHighAmountAlert: Book['closeHighAmountAlert'];
   simulateDrawing: Book['simulateDrawing'];
+  /** True from a change until the store has acknowledged it. */
+  saving: boolean;
   /** True from a failed save until the store acknowledges a later one. */
   saveFailed: boolean;
   /** The store's words for why the save failed, when it gave any. */
@@ -124,6 +126,7 @@ export function useBetBook(options: UseBetBookOptions = {}): BetBookHook {
     setHighAmountAlertEnabled: book.setHighAmountAlertEnabled,
     closeHighAmountAlert: book.closeHighAmountAlert,
     simulateDrawing: book.simulateDrawing,
+    saving: daily.saving,
     saveFailed: daily.saveFailed,
     saveFailureCause: daily.saveFailureCause,
     damagedDay: daily.damagedDay,

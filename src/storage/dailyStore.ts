@@ -34,6 +34,8 @@ export interface DailyStoreState {
   todayData: DailyData | null;
   /** True until the first day has been read. */
   isLoading: boolean;
+  /** True from a change until the store has acknowledged it: a write waits its turn or is on its way. */
+  saving: boolean;
   /** True from a failed write until the store has acknowledged a later one. */
   saveFailed: boolean;
   /** How many runs of failed writes there have been; each run is reported once. */
@@ -83,6 +85,7 @@ export class DailyStore {
     currentDate: '',
     todayData: null,
     isLoading: true,
+    saving: false,
     saveFailed: false,
     saveFailureRuns: 0,
     saveFailureCause: null,
@@ -306,6 +309,7 @@ export class DailyStore {
     }
     if (how === 'jump' && this.worked.has(shown.date) && date > shown.date) {
       this.pending.set(shown.date, { ...shown, updatedAt: this.now() });
+      this.noteUnacknowledged();
     }
   }
 
@@ -318,6 +322,7 @@ export class DailyStore {
     const record = createDailyData(date, this.now());
     this.setState({ currentDate: date, todayData: record, isLoading: false });
     this.pending.set(date, record);
+    this.noteUnacknowledged();
     this.noteFailure(date, cause);
     this.scheduleRetry();
     return record;
@@ -347,7 +352,14 @@ export class DailyStore {
 
   private requestSave(record: DailyData): void {
     this.pending.set(record.date, record);
+    this.noteUnacknowledged();
     this.queueFlush();
+  }
+
+  /** Keeps `saving` in step with the records the backend has not acknowledged yet. */
+  private noteUnacknowledged(): void {
+    const saving = this.pending.size > 0;
+    if (saving !== this.state.saving) this.setState({ saving });
   }
 
   /** One flush waits at a time: changes made while it waits or writes are taken by the next one. */
@@ -369,6 +381,7 @@ export class DailyStore {
     if (!this.held.has(date) && isEmpty(record)) {
       // Nothing stored and nothing to store.
       this.pending.delete(date);
+      this.noteUnacknowledged();
       this.noteSaved(date);
       return;
     }
@@ -385,6 +398,7 @@ export class DailyStore {
       this.stored.set(date, { bets: record.bets, adjustments: record.adjustmentRecords });
       this.held.add(date);
       if (this.pending.get(date) === record) this.pending.delete(date);
+      this.noteUnacknowledged();
       this.noteSaved(date);
     });
   };

@@ -163,6 +163,37 @@ describe('one save at a time', () => {
   });
 });
 
+describe('a save in flight', () => {
+  it('is told from a change until the store has acknowledged it, changes made meanwhile included', async () => {
+    const { bridge, store } = await started();
+    expect(store.getState().saving).toBe(false);
+    bridge.hold('day_store_save');
+    const [a, b] = [bet(1, 1), bet(2, 2)];
+    store.updateBets([a]);
+    expect(store.getState().saving).toBe(true);
+    await bridge.settle();
+    store.updateBets([a, b]);
+    await bridge.settle();
+    expect(store.getState()).toMatchObject({ saving: true, saveFailed: false });
+    bridge.release();
+    await bridge.settle();
+    expect(store.getState()).toMatchObject({ saving: false, saveFailed: false });
+    expect(storedBets(bridge)).toEqual([a, b]);
+  });
+
+  it('stays beside a failure until a later save is acknowledged', async () => {
+    const { bridge, store } = await started();
+    bridge.failWith('day_store_save', DISK_FULL);
+    store.updateBets([bet(1, 1)]);
+    await bridge.settle();
+    expect(store.getState()).toMatchObject({ saving: true, saveFailed: true });
+    bridge.failWith('day_store_save', null);
+    store.updateBets([bet(1, 1), bet(2, 2)]);
+    await bridge.settle();
+    expect(store.getState()).toMatchObject({ saving: false, saveFailed: false });
+  });
+});
+
 describe('a failed save', () => {
   it.each([
     ['the next change', async (store: DailyStore, bets: ParsedBet[]) => store.updateBets([...bets, bet(9, 9)])],

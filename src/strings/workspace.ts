@@ -88,6 +88,7 @@ export const workspaceText = {
     savedUnderShownPrefix: ' 的记录中，现显示 ',
     savedUnderShownSuffix: ' 的记录',
     loading: '正在读取今日数据…',
+    saving: '保存中…',
     unsaved: '⚠️ 未保存：本地保存失败，请尽快导出Excel',
     unsavedCausePrefix: '原因：',
   },

@@ -299,6 +299,30 @@ test.describe('inside the shell', () => {
     });
   }
 
+  test('a save the store has not acknowledged after a second is marked as being saved, until it is', async ({ page }) => {
+    const saving = page.getByTestId('saving-mark');
+    await openPage(page, { shell: {}, pausedClock: true });
+    await expect(page.locator('[aria-busy]')).not.toHaveAttribute('inert');
+    await steerFakeShell(page, { op: 'setDelay', cmd: 'day_store_save', ms: 3000 });
+    await confirmBets(page, '11/600');
+    await expect(total(page)).toHaveText('￥600');
+    await page.clock.runFor(900);
+    await expect(saving).toHaveCount(0);
+    await page.clock.runFor(200);
+    await expect(saving).toHaveText('保存中…');
+    await expect(mark(page)).toHaveCount(0);
+    await page.clock.runFor(2000);
+    await expect(saving).toHaveCount(0);
+    expect((await fakeShellDays(page)).days[TODAY]?.bets).toHaveLength(1);
+
+    // A save that then fails is told by the unsaved mark alone.
+    await steerFakeShell(page, { op: 'setFailure', cmd: 'day_store_save', text: '本地数据库错误: 磁盘已满' });
+    await confirmBets(page, '12/500');
+    await page.clock.runFor(3100);
+    await expect(mark(page)).toBeVisible();
+    await expect(saving).toHaveCount(0);
+  });
+
   test('a failed write is marked with the shell\'s words until a later one is acknowledged; nothing is lost', async ({ page }) => {
     await openPage(page, { shell: {}, pausedClock: true });
     await expect(page.locator('[aria-busy]')).not.toHaveAttribute('inert');

@@ -115,7 +115,7 @@ void registerNativeCommandsWith(CommandTable& table, ServiceTable& services, Nat
         {"day_store_bets", commands::dayStoreBets},         {"day_store_save", commands::dayStoreSave},
         {"day_store_remove", commands::dayStoreRemove},     {"day_store_keep_copy", commands::dayStoreKeepCopy}};
     for (const auto& [name, command] : dayStoreCommands)
-      table.set(name, [store, command = command](CommandContext& c) { return command(*store, c.args); });
+      table.set(name, [store, command = command](CommandContext& c) { return command(*store, c.args); }, TaskLane::Store);
   }
 
   auto service = std::make_shared<updater::UpdaterService>();

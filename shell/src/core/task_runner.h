@@ -6,8 +6,9 @@ namespace zembrola {
 
 // The workers a task runs on. A task that waits on the user (an open save dialog) or on the system
 // (the network, a started program) has workers of its own, so however many of them wait, a quick
-// call (the version, the clipboard) is answered at once.
-enum class TaskLane { Quick, UserWait, SystemWait };
+// call (the version, the clipboard) is answered at once. The day store serves one call at a time,
+// so its calls queue on one worker of their own rather than holding quick workers while they wait.
+enum class TaskLane { Quick, UserWait, SystemWait, Store };
 
 class TaskRunner {
  public:

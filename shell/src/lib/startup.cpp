@@ -15,16 +15,19 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <optional>
 
 #include "commands/register.h"
+#include "core/bounded_run.h"
 #include "core/context_thread.h"
 #include "core/contract.h"
 #include "core/day_store.h"
 #include "core/dispatcher.h"
+#include "core/quit_settle.h"
 #include "core/shell_services.h"
 #include "core/whole_file.h"
 #include "lib/app_profile.h"
@@ -39,6 +42,14 @@
 
 namespace zembrola {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+// From a quit signal to the program's end, at most (a logout allows about this much); the store's
+// close gets the last second of it.
+constexpr std::chrono::seconds kSignalQuitLimit{10};
+constexpr std::chrono::seconds kStoreCloseShare{1};
+// The store's close at any other end: a write in progress finishes, a call that hangs is left.
+constexpr std::chrono::seconds kStoreCloseLimit{10};
 
 [[noreturn]] void fatal(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -119,8 +130,8 @@ class Shell {
     registerBuiltinCommands(commands_);
     registerShellServices(services_);
     registerNativeCommands(commands_, services_, context_.testPowers.caFile, dayStore_);
-    // On a worker: checking a large database takes a moment, and the window need not wait for it.
-    // The page's first day-store call waits for this open, or opens the store itself.
+    // On the store's worker: checking a large database takes a moment, and the window need not
+    // wait for it. The page's first day-store call comes after this open.
     runtime_.spawn([store = dayStore_]() {
       auto opened = store->open();
       if (!opened) {
@@ -129,7 +140,7 @@ class Shell {
         std::fprintf(stderr, "%s was damaged and has been moved aside to %s\n", store->path().c_str(),
                      opened->movedAside->c_str());
       }
-    });
+    }, TaskLane::Store);
 
     std::optional<QString> pageDir;
     if (context_.testPowers.pageDir) pageDir = QString::fromStdString(*context_.testPowers.pageDir);
@@ -140,6 +151,8 @@ class Shell {
   }
 
   void createWindows() {
+    // A signal that came during the start ends the program before any window shows.
+    if (quitSignalCaught()) return;
     const WindowSettings& w = context_.settings.windows.at(0);
     view_ = new QWebEngineView();
     view_->setAttribute(Qt::WA_DeleteOnClose);
@@ -188,12 +201,29 @@ class Shell {
     });
   }
 
-  // Ends the program as closing the window does; the loop also ends when another window (a message
-  // box) is still open.
-  void quit() {
-    if (view_) view_->close();
-    QCoreApplication::exit(0);
+  // A quit signal: the store calls the page has already sent are let through first, within the
+  // bound, then the program ends as closing the window ends it.
+  void quitOnSignal() {
+    if (quitDeadline_) return;  // already on its way out
+    quitDeadline_ = Clock::now() + kSignalQuitLimit;
+    if (!view_) {
+      quit();
+      return;
+    }
+    SettleLoop loop;
+    loop.storeTally = [this]() { return runtime_.tally(TaskLane::Store); };
+    loop.roundTrip = [page = QPointer<QWebEnginePage>(view_->page())](std::function<void()> back) {
+      if (page) page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [back](const QVariant&) { back(); });
+    };
+    loop.later = [](std::chrono::milliseconds delay, std::function<void()> fn) { QTimer::singleShot(delay, qApp, std::move(fn)); };
+    settleStoreCalls(std::move(loop), *quitDeadline_ - kStoreCloseShare, [this]() { quit(); });
   }
+
+  // When the store's close must be done by: the rest of a quit signal's bound, or the close's own.
+  Clock::time_point storeCloseDeadline() const { return quitDeadline_.value_or(Clock::now() + kStoreCloseLimit); }
+
+  // Waits until the store's worker has run every call given to it (usable after the shell is gone).
+  std::function<void()> storeDrain() const { return runtime_.laneDrain(TaskLane::Store); }
 
   void raiseWindow() {
     if (!view_) return;
@@ -204,6 +234,13 @@ class Shell {
   }
 
  private:
+  // Ends the program as closing the window does; the loop also ends when another window (a message
+  // box) is still open.
+  void quit() {
+    if (view_) view_->close();
+    QCoreApplication::exit(0);
+  }
+
   void openExternal(const QUrl& url) {
     const std::string target = url.toString(QUrl::FullyEncoded).toStdString();
     std::shared_ptr<AppHandle> handle = app_;
@@ -223,11 +260,15 @@ class Shell {
   QWebEngineProfile* profile_ = nullptr;
   QString scriptSource_;
   QPointer<QWebEngineView> view_;
+  std::optional<Clock::time_point> quitDeadline_;
 };
 
 }  // namespace
 
 int run(const char* programPath, const BuildValues& values) {
+  // First of all: a quit signal during the start ends the program with exit 0 at the next step,
+  // with what the steps so far took (the lock) let go as at any end.
+  const bool signalsCaught = catchQuitSignals();
   installFatalHandlers();
   registerAppScheme();
   configureRemoteDebugging(values.testPowers.debuggingPort);
@@ -247,6 +288,7 @@ int run(const char* programPath, const BuildValues& values) {
     }
     fatal(message + "\nthe generated application context failed during its creation");
   }
+  if (quitSignalCaught()) return 0;
 
   int argc = 1;
   char* argv[] = {const_cast<char*>(programPath), nullptr};
@@ -254,6 +296,8 @@ int run(const char* programPath, const BuildValues& values) {
   QApplication::setApplicationName(QString::fromStdString(context->metadata.packageName));
   QApplication::setApplicationVersion(QString::fromStdString(context->metadata.version));
   QApplication::setQuitOnLastWindowClosed(true);
+  if (!signalsCaught) std::fprintf(stderr, "the quit signals could not be handled; they end the program at once\n");
+  if (quitSignalCaught()) return 0;
 
   const QString dataDir = dataDirectory();
   if (!QDir().mkpath(dataDir)) fatal("error while running the application: cannot create " + dataDir.toStdString());
@@ -265,6 +309,7 @@ int run(const char* programPath, const BuildValues& values) {
     instance.signalRunning();
     return 0;
   }
+  if (quitSignalCaught()) return 0;
 
   // Only now, holding the lock: another instance's writes in progress are not ours to remove.
   const std::string journal = QDir(dataDir).filePath("temp-files").toStdString();
@@ -273,16 +318,21 @@ int run(const char* programPath, const BuildValues& values) {
 
   // The day store lives beside the profile; it is opened in the background once the shell is built.
   auto dayStore = std::make_shared<days::DayStore>(dataDir.toStdString());
-  // Qt ends the process with exit(1) from inside its event handling when the X display goes away,
-  // with no event the program could answer; a write in progress still finishes then.
-  static std::weak_ptr<days::DayStore> storeAtExit;
-  storeAtExit = dayStore;
-  std::atexit([]() {
-    if (auto store = storeAtExit.lock()) store->close();
-  });
   Shell shell(std::move(*context), dayStore);
-  if (!quitOnSignals(&application, [&shell](int) { shell.quit(); }))
-    std::fprintf(stderr, "the quit signals could not be handled; they end the program at once\n");
+  // The store's close lets the calls already on its worker finish first. Qt ends the process with
+  // exit(1) from inside its event handling when the X display goes away, with no event the program
+  // could answer; the same close runs then. Either way it is bounded: a call that hangs never
+  // keeps the program, and its lock, from ending.
+  auto storeClose = std::make_shared<BoundedRun>([drain = shell.storeDrain(), store = dayStore]() {
+    drain();
+    store->close();
+  });
+  static std::weak_ptr<BoundedRun> closeAtExit;
+  closeAtExit = storeClose;
+  std::atexit([]() {
+    if (auto close = closeAtExit.lock()) (void)close->finish(Clock::now() + kStoreCloseLimit);
+  });
+  quitOnSignals(&application, [&shell](int) { shell.quitOnSignal(); });
   try {
     shell.build(dataDir);
   } catch (const std::exception& e) {
@@ -300,8 +350,9 @@ int run(const char* programPath, const BuildValues& values) {
     }
   });
   const int code = application.exec();
-  // A write in progress finishes before the process ends.
-  dayStore->close();
+  if (!storeClose->finish(shell.storeCloseDeadline()))
+    std::fprintf(stderr, "%s: the day store was still busy at the end; it was left to the process's end\n",
+                 dayStore->path().c_str());
   return code;
 }
 

@@ -1,7 +1,10 @@
 import { X } from 'lucide-react';
+import { useEffect, useState } from 'react';
 import { workspaceText } from '../../strings';
 
 const text = workspaceText.dayNotices;
+/** How long a save goes unacknowledged before the page says it is still being saved. */
+const SAVING_MARK_DELAY_MS = 1000;
 
 /** A notice about the day's record that stays until the user closes it. */
 function LastingNotice({ testId, message, onDismiss }: { testId: string; message: string; onDismiss: () => void }) {
@@ -71,4 +74,20 @@ function UnsavedMark({ cause }: { cause: string | null }) {
   );
 }
 
-export { DamagedDayNotice, DayLoadingNotice, LogMovedAsideNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark };
+/** Beside the day's total while a change waits for the store's acknowledgement: said quietly, and
+ * only once it has taken a second, so an ordinary save (over in milliseconds) shows nothing. */
+function SavingMark() {
+  const [shown, setShown] = useState(false);
+  useEffect(() => {
+    const timer = setTimeout(() => setShown(true), SAVING_MARK_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, []);
+  if (!shown) return null;
+  return (
+    <p role="status" data-testid="saving-mark" className="text-sm text-gray-500">
+      {text.saving}
+    </p>
+  );
+}
+
+export { DamagedDayNotice, DayLoadingNotice, LogMovedAsideNotice, MovedAsideNotice, SavedUnderNotice, SavingMark, UnsavedMark };

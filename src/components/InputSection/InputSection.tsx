@@ -10,7 +10,7 @@ import { formatCurrency, formatErrorMessage, useBetParser } from '../../parser';
 import type { ParsedBet } from '../../types';
 import { workspaceText } from '../../strings';
 import { DEFAULT_ODDS, ODDS_STEPS, readOddsCommit, readOddsEdit, type OddsReading } from './oddsInput';
-import { DamagedDayNotice, DayLoadingNotice, LogMovedAsideNotice, MovedAsideNotice, SavedUnderNotice, UnsavedMark } from './DayNotices';
+import { DamagedDayNotice, DayLoadingNotice, LogMovedAsideNotice, MovedAsideNotice, SavedUnderNotice, SavingMark, UnsavedMark } from './DayNotices';
 
 interface InputSectionProps {
   onBetsUpdate: (bets: ParsedBet[]) => void;
@@ -28,6 +28,8 @@ interface InputSectionProps {
   onThresholdChange?: (threshold: number) => void;
   highAmountAlertEnabled?: boolean;
   onToggleAlertEnabled?: (enabled: boolean) => void;
+  /** A change is not yet acknowledged by the store. */
+  saving?: boolean;
   /** The day's last save failed: the total is not what is stored. */
   unsaved?: boolean;
   /** The store's words for why the save failed, when it gave any. */
@@ -71,6 +73,7 @@ function InputSection({
   onThresholdChange,
   highAmountAlertEnabled = true,
   onToggleAlertEnabled,
+  saving = false,
   unsaved = false,
   unsavedCause = null,
   damagedEntries = null,
@@ -349,7 +352,7 @@ function InputSection({
             </div>
           </div>
         </div>
-        {unsaved && <UnsavedMark cause={unsavedCause} />}
+        {unsaved ? <UnsavedMark cause={unsavedCause} /> : saving && <SavingMark />}
       </div>
     </div>
   );

@@ -1,0 +1,109 @@
+// A quit signal keeps what the page shows: the store calls the page has sent are answered before
+// the program ends, with exit 0, as a window close ends it. A signal during the start ends it with
+// exit 0 too, leaving nothing held. And the store's calls have a worker of their own, so a quick
+// call is answered while a burst of them waits.
+import { execFile, spawn } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { workspaceText } from '../../../src/strings';
+import { dayOfLines } from './support/betLines';
+import { Programs, sleep, type App, type Page } from './support/harness';
+import { BET_AREA, dayFigures, figuresShown, setOdds, type DayFigures } from './support/workspace';
+
+const run = promisify(execFile);
+const t = workspaceText;
+
+/** Waits in the page itself, frame by frame, until the confirm has given way and the count shows. */
+const confirmedFigures = (number: number) => `new Promise((resolve) => {
+  const look = () => {
+    const confirming = [...document.querySelectorAll('button')].some((b) => b.textContent.includes(${JSON.stringify(t.input.confirm)}));
+    const figures = confirming ? null : ${dayFigures(number)};
+    if (figures && figures.count && figures.count !== '0') resolve(figures);
+    else requestAnimationFrame(look);
+  };
+  look();
+})`;
+
+describe('the quit signals', () => {
+  let programs: Programs;
+  const start = async (home: string) => {
+    const app = await programs.start(home);
+    return { app, page: await app.page() };
+  };
+  const storedBets = async (home: string) => {
+    const { stdout } = await run('sqlite3', [join(home, 'zembrola', 'days.sqlite3'), 'SELECT COUNT(*) FROM bets']);
+    return Number(stdout.trim());
+  };
+
+  beforeAll(async () => {
+    programs = await Programs.open();
+  });
+
+  afterAll(() => programs?.end());
+
+  // The signal comes the moment the page shows the change: the confirm's count, or odds changed
+  // while the confirm's save may still be out (the page sends that change once the save is answered).
+  it.each<[string, (page: Page) => Promise<void>]>([
+    ['its count', async () => {}],
+    ['odds changed right after it', (page) => setOdds(page, '45')],
+  ])('SIGTERM the moment the page shows a confirmed 10,000-line paste with %s keeps every bet', { timeout: 600_000 }, async (_, after) => {
+    const home = programs.folder();
+    const first = await start(home);
+    await first.page.paste(BET_AREA, dayOfLines(10_000));
+    await first.page.clickButton(t.input.preview);
+    await first.page.clickButton(t.input.confirm);
+    await first.page.evaluate<DayFigures>(confirmedFigures(1));
+    await after(first.page);
+    const shown = await first.page.evaluate<DayFigures>(dayFigures(1));
+    first.app.proc.kill('SIGTERM');
+    expect(await first.app.exited).toEqual({ code: 0, signal: null });
+    expect(shown.unsaved).toBe(false);
+
+    expect(await storedBets(home)).toBe(Number(shown.count!.replace(/\D/g, '')));
+    const again = await start(home);
+    expect(await figuresShown(again.page, 1, shown, 180_000)).toEqual(shown);
+    again.app.proc.kill('SIGKILL');
+  });
+
+  it.each([50, 300])('SIGTERM %i ms after the launch ends the program with exit 0, holding nothing', async (afterMs) => {
+    const home = programs.folder();
+    const app: App = await programs.start(home);
+    await sleep(afterMs);
+    app.proc.kill('SIGTERM');
+    expect(await app.exited).toEqual({ code: 0, signal: null });
+    const folder = join(home, 'zembrola');
+    // The lock is free, the socket gone, and no temporary file of this run is left.
+    if (existsSync(join(folder, 'instance.lock'))) await run('flock', ['-n', join(folder, 'instance.lock'), 'true']);
+    expect(existsSync(join(folder, 'instance.sock'))).toBe(false);
+    const journal = join(folder, 'temp-files');
+    expect(existsSync(journal) ? readFileSync(journal, 'utf8').trim() : '').toBe('');
+  });
+
+  it('get_app_version is answered within a second while a burst of store calls waits for the store', async () => {
+    const home = programs.folder();
+    const { app, page } = await start(home);
+    expect(await page.invoke('day_store_open')).toMatchObject({ ok: true });
+    // Another process holds the database for writing: each save of the burst waits its turn there.
+    const holder = spawn('sqlite3', [join(home, 'zembrola', 'days.sqlite3')], { stdio: ['pipe', 'pipe', 'ignore'] });
+    const held = new Promise<void>((ok) => holder.stdout.on('data', (d: Buffer) => d.toString().includes('held') && ok()));
+    holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    await held;
+    const answer = await page.evaluate<{ version: unknown; ms: number; burstLeft: number }>(`(async () => {
+      const invoke = window.__ZEMBROLA_INTERNALS__.invoke;
+      const day = { date: '2020-01-01', createdAt: 1, updatedAt: 1, odds: 48, bets: { from: 0, items: [] }, adjustments: { from: 0, items: [] } };
+      let left = 20;
+      for (let i = 0; i < 20; i++) invoke('day_store_save', day).finally(() => left--);
+      await new Promise((r) => setTimeout(r, 100));
+      const askedAt = performance.now();
+      const version = await invoke('get_app_version');
+      return { version, ms: performance.now() - askedAt, burstLeft: left };
+    })()`);
+    holder.stdin.end('ROLLBACK;\n.quit\n');
+    expect(answer.version).toBe('3.1.5');
+    expect(answer.burstLeft).toBe(20);
+    expect(answer.ms).toBeLessThan(1000);
+    app.proc.kill('SIGKILL');
+  });
+});
