@@ -24,7 +24,7 @@ void QtAppHandle::restart() {
     if (beforeRestart_) beforeRestart_();
     // Started as the updater starts the new program: it inherits none of our descriptors, and it
     // waits until this process has gone.
-    (void)updater::startDetached(QCoreApplication::applicationFilePath().toStdString(), {"ZEMBROLA_WAIT_FOR_LOCK=1"});
+    (void)updater::startDetached(updater::runningExecutable(), {"ZEMBROLA_WAIT_FOR_LOCK=1"});
     QCoreApplication::exit(0);
   });
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
