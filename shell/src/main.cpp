@@ -4,7 +4,6 @@
 
 #include "build_info.h"
 #include "core/app_context.h"
-#include "core/updater_install.h"
 #include "lib/quit_signals.h"
 #include "lib/startup.h"
 
@@ -12,13 +11,11 @@ extern const std::uint8_t kDefaultWindowIcon[];
 extern const std::size_t kDefaultWindowIconSize;
 
 // The quit signals are caught before anything else of the program runs: the libraries' own start
-// (the web engine's among them) takes tens of milliseconds before main. While the libraries were
-// loaded, the launcher held them back.
+// (the web engine's among them) takes tens of milliseconds before main.
 [[gnu::used, gnu::section(".preinit_array")]] static void (*const kCatchQuitSignalsFirst)(int, char**, char**) =
     [](int, char**, char**) { (void)zembrola::catchQuitSignals(); };
 
 int main(int argc, char** argv) {
-  zembrola::updater::takeLaunchedFrom();
   zembrola::BuildValues values;
   values.productName = zembrola::build::kProductName;
   values.version = zembrola::build::kVersion;

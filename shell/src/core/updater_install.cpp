@@ -1,17 +1,14 @@
 #include "core/updater_install.h"
 
 #include <limits.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "core/child_process.h"
-#include "core/launch.h"
 #include "core/whole_file.h"
 
 namespace zembrola::updater {
@@ -34,24 +31,7 @@ bool isX8664Elf(std::string_view bytes) {
   return is64 && littleEndian && (type == 2 || type == 3) && machine == 62;
 }
 
-namespace {
-char g_launchedFrom[PATH_MAX];
-}  // namespace
-
-void takeLaunchedFrom() {
-  const char* named = std::getenv(launch::kLaunchedFromVariable);
-  if (named && std::strlen(named) < sizeof g_launchedFrom) {
-    std::strcpy(g_launchedFrom, named);
-    // Named after that file, as running it directly names the process (ps, pkill, the system monitor).
-    const char* slash = std::strrchr(g_launchedFrom, '/');
-    ::prctl(PR_SET_NAME, slash ? slash + 1 : g_launchedFrom);
-  }
-  // Programs this one starts are not launched by it.
-  ::unsetenv(launch::kLaunchedFromVariable);
-}
-
 std::string runningExecutable() {
-  if (g_launchedFrom[0] != '\0') return g_launchedFrom;
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0) return {};

@@ -14,11 +14,7 @@ namespace zembrola::updater {
 // Whether the bytes are an ELF executable for x86-64 (64-bit, little-endian, EM_X86_64).
 [[nodiscard]] bool isX8664Elf(std::string_view bytes);
 
-// Takes the launcher's name for the file the program was started from out of the environment;
-// called once, first thing in main, before any thread exists.
-void takeLaunchedFrom();
-
-// The running program's executable: the launcher's file, or /proc/self/exe.
+// The running program's executable (/proc/self/exe).
 [[nodiscard]] std::string runningExecutable();
 
 // Starts an executable with no arguments and this environment (plus `extraEnv`, "NAME=value"

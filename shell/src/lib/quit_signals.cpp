@@ -7,12 +7,10 @@
 #include <QSocketNotifier>
 #include <cerrno>
 
-#include "core/launch.h"
-
 namespace zembrola {
 namespace {
 
-using launch::kQuitSignals;
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The pipe's ends, made once per process.
 int g_pipe[2] = {-1, -1};
@@ -40,11 +38,6 @@ bool catchQuitSignals() {
     for (int signal : kQuitSignals) all = ::sigaction(signal, &action, nullptr) == 0 && all;
     return all;
   }();
-  // The launcher holds the signals back until now: one that came meanwhile is handled here.
-  sigset_t held;
-  sigemptyset(&held);
-  for (int signal : kQuitSignals) sigaddset(&held, signal);
-  ::sigprocmask(SIG_UNBLOCK, &held, nullptr);
   return installed;
 }
 

@@ -1,11 +1,13 @@
-// Starting and ending the program: storage across restarts, one instance, exit codes.
+// Starting and ending the program: storage across restarts, one instance, exit codes, a start
+// where memory files may not be executed.
 import { execFileSync } from 'node:child_process';
-import { chmodSync, existsSync, lstatSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, lstatSync, mkdirSync, mkdtempSync, readFileSync, readlinkSync, realpathSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { App, BAD_VERSION_BIN, buildFdLister, Display, freePort, readFdList, sleep, TITLE, waitFor } from './support/harness';
+import { App, BAD_VERSION_BIN, BIN, buildFdLister, Display, freePort, readFdList, sleep, TITLE, waitFor } from './support/harness';
+import { figuresOf } from './support/workspace';
 
 // A journal line as the shell writes it: the path with the device and inode of the file named by `of`.
 function journalEntry(path: string, of: string): string {
@@ -28,6 +30,25 @@ const JOURNALS: [string, (journal: string, folder: string) => void][] = [
     chmodSync(journal, 0);
   }],
 ];
+
+// A pid namespace of its own, where a hardened kernel's ban on executing memory files is set:
+// vm.memfd_noexec holds per pid namespace. The program's path comes last.
+const IN_OWN_PID_NAMESPACE = ['unshare', '--pid', '--fork', '--kill-child', '--mount-proc', 'sh', '-c'];
+const FORBID_MEMORY_EXEC = 'echo 2 > /proc/sys/vm/memfd_noexec';
+
+// Why such a namespace cannot be had here, or undefined when it can.
+function noExecNamespaceMissing(): string | undefined {
+  if (process.getuid?.() !== 0) return 'needs root to set vm.memfd_noexec in a pid namespace of its own';
+  const [command, ...args] = [...IN_OWN_PID_NAMESPACE, `${FORBID_MEMORY_EXEC} && cat /proc/sys/vm/memfd_noexec`];
+  try {
+    const set = execFileSync(command, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim();
+    return set === '2' ? undefined : `vm.memfd_noexec reads ${set} after 2 was written`;
+  } catch (e) {
+    const failure = e as NodeJS.ErrnoException & { stderr?: string };
+    if (failure.code === 'ENOENT') return 'needs unshare (util-linux) for a pid namespace of its own';
+    return `vm.memfd_noexec cannot be set to 2 in a pid namespace of its own: ${failure.stderr?.trim() || failure.message}`;
+  }
+}
 
 describe('the program process', () => {
   let display: Display;
@@ -100,6 +121,29 @@ describe('the program process', () => {
       server.closeAllConnections();
       server.close();
       rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  it('starts where memory files may not be executed, running from its own file, and ends on SIGTERM with 0', async (ctx) => {
+    const missing = noExecNamespaceMissing();
+    if (missing) {
+      // Said in the run's own output too, where the reporter lists no skipped test by name.
+      console.warn(`skipped, the start where memory files may not be executed: ${missing}`);
+      ctx.skip(missing);
+    }
+    const dataHome = mkdtempSync(join(tmpdir(), 'zembrola-data-'));
+    try {
+      const app = await start({ dataHome, through: [...IN_OWN_PID_NAMESPACE, `${FORBID_MEMORY_EXEC} && exec "$0"`] });
+      const page = await app.page();
+      expect((await figuresOf(page, 1)).count).toBe('0');
+      // unshare's one child, the namespace's first process: the shell that made way for the program.
+      const pid = Number(readFileSync(`/proc/${app.proc.pid}/task/${app.proc.pid}/children`, 'utf8').trim());
+      expect(readlinkSync(`/proc/${pid}/exe`)).toBe(realpathSync(BIN));
+      page.close();
+      process.kill(pid, 'SIGTERM');
+      expect(await app.exited).toEqual({ code: 0, signal: null });
+    } finally {
+      rmSync(dataHome, { recursive: true, force: true });
     }
   });
 

@@ -1,7 +1,7 @@
 // A quit signal keeps what the page shows: the store calls the page has sent are answered before
-// the program ends, with exit 0, as a window close ends it. A signal during the start ends it with
-// exit 0 too, leaving nothing held. And the store's calls have a worker of their own, so a quick
-// call is answered while a burst of them waits.
+// the program ends, with exit 0, as a window close ends it. A signal during the start leaves
+// nothing held that keeps the next start from opening the day. And the store's calls have a worker
+// of their own, so a quick call is answered while a burst of them waits.
 import { execFile, spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { workspaceText } from '../../../src/strings';
 import { dayOfLines } from './support/betLines';
 import { Programs, sleep, type App, type Page } from './support/harness';
-import { BET_AREA, dayFigures, figuresShown, setOdds, type DayFigures } from './support/workspace';
+import { BET_AREA, dayFigures, figuresOf, figuresShown, setOdds, type DayFigures } from './support/workspace';
 
 const run = promisify(execFile);
 const t = workspaceText;
@@ -67,18 +67,29 @@ describe('the quit signals', () => {
     again.app.proc.kill('SIGKILL');
   });
 
-  it.each([50, 300])('SIGTERM %i ms after the launch ends the program with exit 0, holding nothing', async (afterMs) => {
+  // From the program's first instruction a quit signal is caught; before it, while the system's
+  // loader maps the libraries, the signal's default action may end the process, with nothing open.
+  const CAUGHT = { code: 0, signal: null };
+  it.each<[number, object[]]>([
+    [50, [CAUGHT, { code: null, signal: 'SIGTERM' }]],
+    [300, [CAUGHT]],
+    [700, [CAUGHT]],
+  ])('SIGTERM %i ms after the launch ends the program as it may, holding nothing, and the next start opens the day', async (afterMs, endings) => {
     const home = programs.folder();
     const app: App = await programs.start(home);
     await sleep(afterMs);
     app.proc.kill('SIGTERM');
-    expect(await app.exited).toEqual({ code: 0, signal: null });
+    expect(endings).toContainEqual(await app.exited);
     const folder = join(home, 'zembrola');
     // The lock is free, the socket gone, and no temporary file of this run is left.
     if (existsSync(join(folder, 'instance.lock'))) await run('flock', ['-n', join(folder, 'instance.lock'), 'true']);
     expect(existsSync(join(folder, 'instance.sock'))).toBe(false);
     const journal = join(folder, 'temp-files');
     expect(existsSync(journal) ? readFileSync(journal, 'utf8').trim() : '').toBe('');
+
+    const again = await start(home);
+    expect((await figuresOf(again.page, 1)).count).toBe('0');
+    again.app.proc.kill('SIGKILL');
   });
 
   it('get_app_version is answered within a second while a burst of store calls waits for the store', async () => {

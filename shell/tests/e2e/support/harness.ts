@@ -158,6 +158,8 @@ export interface Launch {
   debug?: boolean;
   pathPrefix?: string;
   env?: Record<string, string>;
+  /** A command to start the program through, given the program's path as its last argument. */
+  through?: string[];
 }
 
 export class App {
@@ -187,7 +189,8 @@ export class App {
     if (port) env.ZEMBROLA_REMOTE_DEBUGGING_PORT = String(port);
     Object.assign(env, opts.env);
     if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
-    const proc = spawn(opts.bin ?? BIN, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    const [command, ...args] = [...(opts.through ?? []), opts.bin ?? BIN];
+    const proc = spawn(command, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
     return new App(proc, dataHome, port);
   }
 
