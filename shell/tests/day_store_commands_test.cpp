@@ -313,7 +313,7 @@ TEST(DayStoreCommands, AStoreThatCannotOpenFailsEveryCommandWithItsCause) {
            {"day_store_save", saveArgs("2025-01-31", tail(0), tail(0))}}) {
     const CommandReply reply = f.call(name, args);
     EXPECT_FALSE(reply.ok) << name;
-    EXPECT_EQ(reply.error.rfind("本地数据库错误: 数据库操作失败（", 0), 0u) << reply.error;
+    EXPECT_EQ(reply.error, "本地数据库错误: " + f.dir.file("days.sqlite3") + " 不是普通文件，而是文件夹，请把它移走") << name;
   }
 }
 

@@ -4,7 +4,13 @@
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <regex>
 #include <thread>
 
@@ -496,6 +502,135 @@ TEST(LogMatch, IsTakenAsTheFilesOwnWhenItCannotBeTold) {
   testing::writeFile(file + "-wal", std::string(4096, 'x'));
   EXPECT_FALSE(days::logOfAnotherFile(file, file + "-wal"));
 }
+
+// ---- a store kept from before saves were numbered -------------------------------------------------
+
+// A store as the versions before numbered saves left it: schema in place, no number in its header.
+std::string unnumberedStore(const TempDir& dir) {
+  const std::string made = dir.file("unnumbered");
+  fs::create_directory(made);
+  {
+    DayStore store(made);
+    EXPECT_TRUE(store.save(day("2025-01-30", {0, bets(0, 1)})).ok());
+  }
+  execute(made + "/days.sqlite3", "PRAGMA application_id = 0");
+  return made + "/days.sqlite3";
+}
+
+TEST(UpgradedStore, ItsFirstSaveNumbersItFromARandomStartSoAnotherUpgradedStoresLogIsNotTakenAsItsOwn) {
+  TempDir dir;
+  const std::string unnumbered = unnumberedStore(dir);
+  ASSERT_EQ(scalar(unnumbered, "PRAGMA application_id"), "0");
+  const std::string ours = dir.file("ours"), theirs = dir.file("theirs"), file = "/days.sqlite3";
+  for (const auto& folder : {ours, theirs}) {
+    fs::create_directory(folder);
+    fs::copy_file(unnumbered, folder + file);
+  }
+  {
+    DayStore store(ours);
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(store.save(day("2025-01-31", {i - 1, bets(i - 1, 1)})).ok());
+  }
+  const std::string crashedLog = dir.file("their.wal");
+  {
+    DayStore store(theirs);
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(store.save(day("2025-02-01", {i - 1, bets(i - 1, 1)})).ok());
+    fs::copy_file(theirs + file + "-wal", crashedLog);  // as their crash leaves it
+  }
+  // Ours counted on from a start of its own, not from 1.
+  const std::int64_t number = std::stoll(scalar(ours + file, "PRAGMA application_id"));
+  EXPECT_NE(number, 3);
+  EXPECT_GT(number, 0);
+  EXPECT_NE(scalar(theirs + file, "PRAGMA application_id"), scalar(ours + file, "PRAGMA application_id"));
+  fs::remove(ours + file + "-shm");
+  fs::copy_file(crashedLog, ours + file + "-wal", fs::copy_options::overwrite_existing);
+  EXPECT_TRUE(days::logOfAnotherFile(ours + file, ours + file + "-wal"));
+
+  // The saves after the first count on by one, as a new store's do.
+  fs::remove(ours + file + "-wal");
+  {
+    DayStore store(ours);
+    ASSERT_TRUE(store.save(day("2025-02-02", {0, bets(0, 1)})).ok());
+  }
+  EXPECT_EQ(std::stoll(scalar(ours + file, "PRAGMA application_id")), days::nextSaveNumber(number));
+}
+
+// ---- something other than a regular file where the store's files belong ------------------------
+
+enum class Thing { pipe, folder, socket, device };
+struct NotAFile {
+  const char* label;
+  const char* suffix;  // which of the store's files it stands in for
+  Thing thing;
+  const char* kind;    // as the failure names it
+};
+class NotAFileAt : public ::testing::TestWithParam<NotAFile> {};
+
+void make(Thing thing, const std::string& path) {
+  switch (thing) {
+    case Thing::pipe:
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+      break;
+    case Thing::folder:
+      fs::create_directory(path);
+      break;
+    case Thing::socket: {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un at{};
+      at.sun_family = AF_UNIX;
+      ASSERT_LT(path.size(), sizeof at.sun_path);
+      std::memcpy(at.sun_path, path.c_str(), path.size());
+      ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0) << std::strerror(errno);
+      ::close(fd);
+      break;
+    }
+    case Thing::device:
+      fs::create_symlink("/dev/zero", path);  // followed, as an open would follow it
+      break;
+  }
+}
+
+// The store answers at once (a pipe would hold the log check or SQLite's open for ever), names the
+// path and what stands there, and moves, removes or creates nothing.
+TEST_P(NotAFileAt, IsRefusedAtOnceByNameAndLeftAsItIs) {
+  TempDir dir;
+  const std::string folder = dir.file("s");
+  fs::create_directory(folder);
+  const std::string file = folder + "/days.sqlite3";
+  if (std::string(GetParam().suffix) != "") {
+    DayStore earlier(folder);
+    ASSERT_TRUE(earlier.save(day("2025-01-31", {0, bets(0, 1)})).ok());
+  }
+  const std::string path = file + GetParam().suffix;
+  make(GetParam().thing, path);
+  const auto listing = [&]() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto before = listing();
+
+  DayStore store(folder);
+  const std::string expected = kPrefix + path + " 不是普通文件，而是" + GetParam().kind + "，请把它移走";
+  auto opened = store.open();
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error(), expected);
+  auto saved = store.save(day("2025-02-01", {0, bets(0, 1)}));
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), expected);
+  store.close();
+  EXPECT_EQ(listing(), before);
+  if (GetParam().thing == Thing::pipe) EXPECT_TRUE(fs::is_fifo(path));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotAFileAt,
+    ::testing::Values(NotAFile{"a_pipe_as_the_file", "", Thing::pipe, "命名管道"},
+                      NotAFile{"a_pipe_as_the_log", "-wal", Thing::pipe, "命名管道"},
+                      NotAFile{"a_pipe_as_the_index", "-shm", Thing::pipe, "命名管道"},
+                      NotAFile{"a_folder_as_the_file", "", Thing::folder, "文件夹"},
+                      NotAFile{"a_socket_as_the_log", "-wal", Thing::socket, "套接字"},
+                      NotAFile{"a_device_as_the_file", "", Thing::device, "字符设备"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- the folder's own troubles: full, read-only, held by another process -----------------------
 

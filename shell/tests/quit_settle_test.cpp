@@ -1,6 +1,6 @@
-// Before a signal ends the program, the store calls the page has sent reach the store and are
-// answered: the wait ends when a round trip to the page brought no new call and the store's lane
-// is idle, or at the deadline. Driven here by a loop of its own with a clock of its own.
+// Before a quit ends the program, the store calls the page has sent reach the store and are
+// answered, and so are those it sends on their answers: the wait ends when a whole round trip to
+// the page, started with the store's lane idle, brought no new call; or at the deadline. Driven here by a loop of its own with a clock of its own.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -93,6 +93,24 @@ TEST(QuitSettle, TheStepsAPageSendsOnAnAnswerAreWaitedForToo) {
   ASSERT_TRUE(w.settledAt);
   EXPECT_EQ(w.lane.started, 3u);
   EXPECT_EQ(w.lane.finished, 3u);
+}
+
+// The save in the store when the quit came is answered; the page sends the change it holds back on
+// that answer (and maybe one more on the next). Whatever moment the answer comes at, each is run.
+TEST(QuitSettle, SavesThePageSendsOnTheAnswerOfOneInTheStoreAreWaitedFor) {
+  for (auto inStoreFor : {1ms, 9ms, 10ms, 11ms, 333ms, 3000ms}) {
+    for (std::size_t steps : {1u, 3u}) {
+      SCOPED_TRACE(testing::Message() << inStoreFor.count() << " ms left in the store, " << steps << " steps after");
+      World w;
+      w.arrive(inStoreFor);
+      w.nextSteps.assign(steps, 20ms);
+      w.settle(10s);
+      ASSERT_TRUE(w.settledAt);
+      EXPECT_EQ(w.lane.started, 1 + steps);
+      EXPECT_EQ(w.lane.finished, 1 + steps);
+      EXPECT_TRUE(w.sentByPage.empty());
+    }
+  }
 }
 
 TEST(QuitSettle, ACallThatHangsOrAPageThatNeverAnswersEndsTheWaitAtTheDeadline) {

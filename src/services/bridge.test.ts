@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type FakeShellHandle } from '../../tests/fake-shell';
-import { bridgeInvoke, hasShellMarker, NOT_AVAILABLE } from './bridge';
+import { bridgeInvoke, bridgeListen, hasShellMarker, NOT_AVAILABLE } from './bridge';
+import { shellEvents } from './contract';
 import { Channel } from './channel';
 
 let shell: FakeShellHandle | undefined;
@@ -31,6 +32,36 @@ describe('bridgeInvoke', () => {
     shell = installFakeShell(window);
     await bridgeInvoke('activate_window');
     expect(shell.lastCall('activate_window')!.args).toEqual({});
+  });
+});
+
+describe('bridgeListen', () => {
+  it('hands on each event of its name with its payload, until stopped', async () => {
+    shell = installFakeShell(window);
+    await bridgeInvoke('get_app_version'); // channel up
+    const heard = vi.fn();
+    const stop = bridgeListen(shellEvents.lastSave, heard);
+    shell.deliver({ event: 'another-event', payload: 1 });
+    shell.deliver({ event: shellEvents.lastSave, payload: null });
+    expect(heard.mock.calls).toEqual([[null]]);
+    await Promise.resolve();
+    stop();
+    shell.deliver({ event: shellEvents.lastSave, payload: null });
+    expect(heard).toHaveBeenCalledTimes(1);
+  });
+
+  it('stopped before the shim has said how, hears nothing after', async () => {
+    shell = installFakeShell(window);
+    await bridgeInvoke('get_app_version'); // channel up
+    const heard = vi.fn();
+    bridgeListen(shellEvents.lastSave, heard)();
+    await Promise.resolve();
+    shell.deliver({ event: shellEvents.lastSave, payload: null });
+    expect(heard).not.toHaveBeenCalled();
+  });
+
+  it('outside the shell hears nothing and fails nothing', () => {
+    expect(() => bridgeListen(shellEvents.lastSave, () => {})()).not.toThrow();
   });
 });
 

@@ -1,4 +1,4 @@
-// The page's one way to the shell: the shim's invoke entry, and the marker test.
+// The page's one way to the shell: the shim's invoke and listen entries, and the marker test.
 // Outside the shell nothing here waits: a call fails at once with NOT_AVAILABLE.
 import { markers } from './contract';
 
@@ -71,4 +71,28 @@ export function bridgeInvoke<T = unknown>(
   } catch (failure) {
     return Promise.reject(failureText(failure));
   }
+}
+
+interface ShimApi {
+  listen(event: string, handler: (message: { event: string; payload: unknown }) => void): Promise<() => void>;
+}
+
+/**
+ * Hears an event the shell sends (one named in the contract's events); answers how to stop
+ * hearing it. Outside the shell there is nothing to hear.
+ */
+export function bridgeListen(event: string, handler: (payload: unknown) => void): () => void {
+  const api = globalWindow()?.[markers.apiObject] as ShimApi | undefined;
+  if (!api || typeof api.listen !== 'function') return () => {};
+  let stopped = false;
+  let unlisten: (() => void) | undefined;
+  // The shim takes the handler at once; only the way to stop comes later.
+  void api.listen(event, (message) => handler(message.payload)).then((stop) => {
+    if (stopped) stop();
+    else unlisten = stop;
+  });
+  return () => {
+    stopped = true;
+    unlisten?.();
+  };
 }

@@ -5,6 +5,8 @@ export const bridgeContract = contract;
 export const markers = contract.markers;
 export const services = contract.services;
 export const CHANNEL_ARG_PREFIX = contract.channelArgPrefix;
+/** The events the shell sends the page unasked, by their contract key. */
+export const shellEvents = contract.events;
 
 export type CommandName = keyof typeof contract.commands;
 export type ServiceKey = keyof typeof contract.services;

@@ -195,6 +195,15 @@ export class DailyStore {
     this.replace(createDailyData(this.state.currentDate, this.now(), kept));
   };
 
+  /**
+   * The program is about to end: whatever the backend has not acknowledged goes out now, a change
+   * marked unsaved included, without waiting for the retry. A save already out takes the changes
+   * made meanwhile once it is answered, as always.
+   */
+  saveNow = (): void => {
+    if (this.pending.size > 0) this.queueFlush();
+  };
+
   /** The user has seen the notice of the damaged day. */
   dismissDamagedDay = (): void => {
     if (this.state.damagedDay) this.setState({ damagedDay: null });

@@ -255,6 +255,67 @@ describe('a failed save', () => {
   });
 });
 
+describe('the last save the shell asks for before the program ends', () => {
+  it('sends a change marked unsaved at once, without waiting for the retry, and clears the mark', async () => {
+    const { bridge, store } = await started({ days: { [TODAY]: day([bet(1, 1)]) } });
+    bridge.failWith('day_store_save', BUSY);
+    const bets = [...store.getState().todayData!.bets, bet(2, 2)];
+    store.updateBets(bets);
+    await bridge.settle();
+    expect(store.getState()).toMatchObject({ saving: true, saveFailed: true });
+    const sent = saves(bridge).length;
+
+    bridge.failWith('day_store_save', null);
+    store.saveNow();
+    await bridge.settle();
+    expect(saves(bridge)).toHaveLength(sent + 1);
+    expect(storedBets(bridge)).toEqual(bets);
+    expect(store.getState()).toMatchObject({ saving: false, saveFailed: false });
+  });
+
+  it('with a save out, sends nothing beside it: the change made meanwhile goes once that save is answered', async () => {
+    const { bridge, store } = await started();
+    bridge.hold('day_store_save');
+    const [a, b] = [bet(1, 1), bet(2, 2)];
+    store.updateBets([a]);
+    await bridge.settle();
+    store.updateBets([a, b]);
+    store.saveNow();
+    await bridge.settle();
+    expect(saves(bridge)).toHaveLength(1);
+    bridge.release();
+    await bridge.settle();
+    expect(saves(bridge).map((s) => s.bets)).toEqual([{ from: 0, items: [a] }, { from: 1, items: [b] }]);
+    expect(storedBets(bridge)).toEqual([a, b]);
+  });
+
+  it('sends nothing when the store has acknowledged everything', async () => {
+    const { bridge, store } = await started();
+    store.updateBets([bet(1, 1)]);
+    await bridge.settle();
+    const sent = saves(bridge).length;
+    store.saveNow();
+    await bridge.settle();
+    expect(saves(bridge)).toHaveLength(sent);
+  });
+
+  it('that fails too leaves the mark and the change in memory, and the retry still comes', async () => {
+    const { bridge, store } = await started();
+    bridge.failWith('day_store_save', BUSY);
+    const bets = [bet(1, 1)];
+    store.updateBets(bets);
+    await bridge.settle();
+    store.saveNow();
+    await bridge.settle();
+    expect(store.getState()).toMatchObject({ saving: true, saveFailed: true, saveFailureCause: BUSY, saveFailureRuns: 1 });
+    expect(store.getState().todayData!.bets).toEqual(bets);
+    bridge.failWith('day_store_save', null);
+    await vi.advanceTimersByTimeAsync(RETRY_DELAY_MS);
+    await bridge.settle();
+    expect(storedBets(bridge)).toEqual(bets);
+  });
+});
+
 describe('a store that cannot be opened at start', () => {
   it('lets the day go on in memory, writes nothing over the unread day, and joins the work to it once read', async () => {
     const stored = [bet(1, 100), bet(2, 200)];

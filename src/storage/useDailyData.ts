@@ -1,5 +1,6 @@
 import { useEffect, useState, useSyncExternalStore } from 'react';
-import { hasShellMarker } from '../services/bridge';
+import { bridgeListen, hasShellMarker } from '../services/bridge';
+import { shellEvents } from '../services/contract';
 import { DailyStore } from './dailyStore';
 import type { DailyStoreOptions, DailyStoreState } from './dailyStore';
 import { dayStoreApi } from './dayStoreApi';
@@ -22,12 +23,18 @@ function defaultBackend(options: DailyStoreOptions | undefined): DailyStoreOptio
   return new ShellDayBackend(dayStoreApi(), () => globalThis.localStorage, options?.now ?? (() => Date.now()));
 }
 
-/** The day's store: started when mounted, its timers stopped when unmounted. */
+/** The day's store: started when mounted, its timers stopped when unmounted; in the shell it
+ * saves at once when the shell asks for a last save before the program ends. */
 export function useDailyData(options?: DailyStoreOptions): DailyDataHook {
   const [store] = useState(() => new DailyStore({ ...options, backend: defaultBackend(options) }));
   useEffect(() => {
     store.start();
-    return store.stop;
+    // The shell asks for a last save when the program is about to end.
+    const stopHearing = bridgeListen(shellEvents.lastSave, store.saveNow);
+    return () => {
+      stopHearing();
+      store.stop();
+    };
   }, [store]);
   const state = useSyncExternalStore(store.subscribe, store.getState, store.getState);
   return {

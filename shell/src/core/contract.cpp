@@ -53,6 +53,7 @@ std::string contractTransport(std::string_view key) {
 }
 std::string contractPluginPrefix() { return bridgeContract().at("pluginPrefix").get<std::string>(); }
 std::string contractChannelPrefix() { return bridgeContract().at("channelArgPrefix").get<std::string>(); }
+std::string contractEvent(std::string_view key) { return bridgeContract().at("events").at(std::string(key)).get<std::string>(); }
 std::string contractDayStoreFailure(std::string_view key) {
   return bridgeContract().at("dayStoreFailures").at(std::string(key)).get<std::string>();
 }

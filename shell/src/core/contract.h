@@ -27,6 +27,7 @@ std::string contractMarker(std::string_view key);     // markers.<key>
 std::string contractTransport(std::string_view key);  // transport.<key>
 std::string contractPluginPrefix();                   // "plugin:"
 std::string contractChannelPrefix();                  // "__CHANNEL__:"
+std::string contractEvent(std::string_view key);      // events.<key>
 std::string contractDayStoreFailure(std::string_view key);  // dayStoreFailures.<key>
 const Json& contractDayStoreLimits();                       // dayStoreLimits
 

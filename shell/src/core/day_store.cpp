@@ -13,6 +13,7 @@
 
 #include "core/contract.h"
 #include "core/day_store_failure.h"
+#include "core/file_kind.h"
 #include "core/json.h"
 #include "core/wal_match.h"
 #include "core/shell_texts.h"
@@ -338,12 +339,25 @@ bool quickCheck(Connection& c) {
   return false;
 }
 
-// Stamps the file's header with the number of this save (see wal_match.h).
+// A file's saves are numbered from a random start, so two files seldom share numbers.
+std::int64_t randomSaveStart() {
+  std::uint32_t start = 0;
+  sqlite3_randomness(sizeof start, &start);
+  return start & 0x7fffffff;
+}
+
+bool setSaveNumber(Connection& c, std::int64_t number) {
+  // No value can be bound to a pragma; the number is written out.
+  return c.run(("PRAGMA application_id = " + std::to_string(number)).c_str());
+}
+
+// Stamps the file's header with the number of this save (see wal_match.h). A file not numbered
+// yet (kept from before saves were numbered) starts where a new file does.
 bool stampSave(Connection& c) {
   Statement current(c, "PRAGMA application_id");
   if (!current.row()) return false;
-  // No value can be bound to a pragma; the number is written out.
-  return c.run(("PRAGMA application_id = " + std::to_string(nextSaveNumber(current.integer(0)))).c_str());
+  const std::int64_t found = current.integer(0);
+  return setSaveNumber(c, found == 0 ? randomSaveStart() : nextSaveNumber(found));
 }
 
 bool ensureSchema(Connection& c) {
@@ -357,11 +371,7 @@ bool ensureSchema(Connection& c) {
       return false;
     }
   }
-  // A new file's saves are numbered from a random start, so two files seldom share numbers.
-  std::uint32_t start = 0;
-  sqlite3_randomness(sizeof start, &start);
-  const std::string numberFrom = "PRAGMA application_id = " + std::to_string(start & 0x7fffffff);
-  if (!c.run(numberFrom.c_str()) || !c.run(kSetSchemaVersion) || !c.commit()) {
+  if (!setSaveNumber(c, randomSaveStart()) || !c.run(kSetSchemaVersion) || !c.commit()) {
     c.rollback();
     return false;
   }
@@ -388,6 +398,29 @@ bool connectTo(Connection& c, const std::string& file) {
   ok = ok && c.run("PRAGMA synchronous = FULL") && c.run(kJournalSizeLimit) && quickCheck(c) && ensureSchema(c);
   if (!ok) c.closeUntouched();
   return ok;
+}
+
+// The name of a kind the store does not open; none for a file it opens (or finds missing).
+const char* refusedKind(FileKind kind) {
+  switch (kind) {
+    case FileKind::Missing:
+    case FileKind::Unseen:  // SQLite's open tells why
+    case FileKind::Regular:
+      return nullptr;
+    case FileKind::Folder:
+      return texts::kFileKindFolder;
+    case FileKind::Pipe:
+      return texts::kFileKindPipe;
+    case FileKind::CharacterDevice:
+      return texts::kFileKindCharacterDevice;
+    case FileKind::BlockDevice:
+      return texts::kFileKindBlockDevice;
+    case FileKind::Socket:
+      return texts::kFileKindSocket;
+    case FileKind::Other:
+      return texts::kFileKindOther;
+  }
+  return texts::kFileKindOther;
 }
 
 }  // namespace
@@ -420,6 +453,9 @@ struct DayStore::impl {
   bool moveAside();
   // Before the first open: a log that is not the file's own goes aside with its index.
   bool moveForeignLogAside();
+  // The refusal when the file, its log or its index is something other than a regular file: the
+  // log check and SQLite would wait on a pipe for ever, and nothing of it is the store's to move.
+  std::optional<std::string> notRegularFiles() const;
   bool connect();
   Status ready();
 };
@@ -474,9 +510,20 @@ bool DayStore::impl::connect() {
   return moveAside() && connectTo(c, file);
 }
 
+std::optional<std::string> DayStore::impl::notRegularFiles() const {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string path = file + suffix;
+    if (const char* kind = refusedKind(fileKindAt(path)))
+      return failureText(path.c_str()) + texts::kDayStoreNotAFile + kind + texts::kDayStoreNotAFileAfter;
+  }
+  return std::nullopt;
+}
+
 Status DayStore::impl::ready() {
   if (closed) return Failure{failureText(texts::kDayStoreClosed)};
-  if (!c.db && !connect()) return failed();
+  if (c.db) return succeeded();
+  if (auto refused = notRegularFiles()) return Failure{*refused};
+  if (!connect()) return failed();
   return succeeded();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Before the program ends on a signal, the store calls the page has already sent reach the store
-// and are answered, as they do when the window is closed. The page's channel keeps its order, so
-// once a round trip to the page has come back, every call the page sent before it is in the shell.
-// The wait ends when the store's lane is idle and a whole round trip brought no new call (an
-// answer can make the page send the next step of its save), or at the deadline.
+// Before the program ends on a signal or a window close, the store calls the page has already sent
+// reach the store and are answered, and so are the calls the page sends in answer to them (the
+// next step of a save, or a change made while a save was out). The page's channel keeps its order,
+// so once a round trip to the page has come back, every call the page sent before it is in the
+// shell. The wait therefore ends only when a whole round trip, started after the store's lane went
+// idle (and its answers were sent), brought no new call; or at the deadline.
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -22,4 +22,13 @@ inline constexpr const char* kDayStoreDamaged = "数据库文件已损坏";
 inline constexpr const char* kDayStoreFailedBefore = "数据库操作失败（";
 inline constexpr const char* kDayStoreFailedAfter = "）";
 inline constexpr const char* kDayStoreClosed = "程序正在退出，数据库已关闭";
+// "<path> 不是普通文件，而是<kind>，请把它移走": the store opens only regular files.
+inline constexpr const char* kDayStoreNotAFile = " 不是普通文件，而是";
+inline constexpr const char* kDayStoreNotAFileAfter = "，请把它移走";
+inline constexpr const char* kFileKindFolder = "文件夹";
+inline constexpr const char* kFileKindPipe = "命名管道";
+inline constexpr const char* kFileKindCharacterDevice = "字符设备";
+inline constexpr const char* kFileKindBlockDevice = "块设备";
+inline constexpr const char* kFileKindSocket = "套接字";
+inline constexpr const char* kFileKindOther = "特殊文件";
 }  // namespace zembrola::texts

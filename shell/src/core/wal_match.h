@@ -8,7 +8,8 @@
 // number is among those images' numbers (the file has taken part of the log in) or is one less
 // than the first of them (the log starts from the file as it is). A log with another page size
 // than the file's is never its own. A log that writes no first page, or one beside a file not
-// numbered yet (new, or kept before saves were numbered), cannot be told apart and is taken as
+// numbered yet (new, or kept from before saves were numbered and not saved to since: its first
+// save numbers it from a random start, as a new file's are), cannot be told apart and is taken as
 // the file's.
 #include <cstdint>
 #include <string>

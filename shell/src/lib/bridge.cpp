@@ -84,6 +84,10 @@ void Bridge::deliverFromAnyThread(QString text) {
   QMetaObject::invokeMethod(this, [this, text = std::move(text)]() { emit deliver(text); }, Qt::QueuedConnection);
 }
 
+void Bridge::sendEvent(const std::string& name) {
+  emit deliver(QString::fromStdString(Json{{"event", name}, {"payload", nullptr}}.dump()));
+}
+
 void Bridge::post(const QString& text) {
   const std::string raw = text.toStdString();
   auto read = readJson(raw);

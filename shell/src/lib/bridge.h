@@ -35,6 +35,8 @@ class Bridge final : public QObject {
 
   // Sends one message text to the page (used by responders and channels from any thread).
   void deliverFromAnyThread(QString text);
+  // Tells the page an event of the contract's events table, with no payload (on the bridge's thread).
+  void sendEvent(const std::string& name);
 
  signals:
   void deliver(const QString& text);

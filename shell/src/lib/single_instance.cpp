@@ -17,17 +17,19 @@ SingleInstance::SingleInstance(const QString& dataDir, QObject* parent)
 
 SingleInstance::~SingleInstance() { release(); }
 
-bool SingleInstance::acquire(int waitMs) {
+bool SingleInstance::acquire(int waitMs, const std::function<bool()>& stopWaiting) {
+  // Short steps, so a quit while waiting is answered within a tenth of a second.
+  constexpr int kStepMs = 20;
   const QByteArray path = lockPath_.toLocal8Bit();
   lockFd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lockFd_ < 0) return false;
-  for (int waited = 0; flock(lockFd_, LOCK_EX | LOCK_NB) != 0; waited += 100) {
-    if (waited >= waitMs) {
+  for (int waited = 0; flock(lockFd_, LOCK_EX | LOCK_NB) != 0; waited += kStepMs) {
+    if (waited >= waitMs || (stopWaiting && stopWaiting())) {
       ::close(lockFd_);
       lockFd_ = -1;
       return false;
     }
-    QThread::msleep(100);
+    QThread::msleep(kStepMs);
   }
   // We hold the lock, so a socket file left over is stale.
   QLocalServer::removeServer(socketPath_);

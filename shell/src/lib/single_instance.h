@@ -13,8 +13,9 @@ class SingleInstance final : public QObject {
   explicit SingleInstance(const QString& dataDir, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // Takes the folder's lock; false when another process holds it. `waitMs` retries that long.
-  bool acquire(int waitMs = 0);
+  // Takes the folder's lock; false when another process holds it. `waitMs` retries that long, or
+  // until `stopWaiting` answers true.
+  bool acquire(int waitMs = 0, const std::function<bool()>& stopWaiting = {});
   // Asks the running process to raise its window (second start).
   void signalRunning();
   // Called in the running process when a second start asks for the window.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
@@ -44,9 +45,9 @@ namespace zembrola {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// From a quit signal to the program's end, at most (a logout allows about this much); the store's
-// close gets the last second of it.
-constexpr std::chrono::seconds kSignalQuitLimit{10};
+// From a quit signal or the window's close to the program's end, at most (a logout allows about
+// this much); the store's close gets the last second of it.
+constexpr std::chrono::seconds kQuitLimit{10};
 constexpr std::chrono::seconds kStoreCloseShare{1};
 // The store's close at any other end: a write in progress finishes, a call that hangs is left.
 constexpr std::chrono::seconds kStoreCloseLimit{10};
@@ -116,6 +117,26 @@ QString pageScriptSource() {
   return source;
 }
 
+// Holds the window's close back and asks for the quit instead, until the quit lets it through:
+// the page gets its last save first.
+class CloseHold final : public QObject {
+ public:
+  CloseHold(std::function<void()> quit, QObject* parent) : QObject(parent), quit_(std::move(quit)) {}
+  void letThrough() { through_ = true; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Close || through_) return QObject::eventFilter(watched, event);
+    event->ignore();
+    quit_();
+    return true;
+  }
+
+ private:
+  std::function<void()> quit_;
+  bool through_ = false;
+};
+
 // The assembled shell: services, tables, profile, window and bridge.
 class Shell {
  public:
@@ -169,9 +190,9 @@ class Shell {
 
     BridgeRouting routing{&commands_, &services_, &context_.authority, &runtime_, app_,
                           std::make_shared<NamedWindow>(w.label)};
-    auto* bridge = new Bridge(routing, page, page);
+    bridge_ = new Bridge(routing, page, page);
     auto* channel = new QWebChannel(page);
-    channel->registerObject(QString::fromStdString(contractTransport("webChannelObject")), bridge);
+    channel->registerObject(QString::fromStdString(contractTransport("webChannelObject")), bridge_);
     page->setWebChannel(channel, QWebEngineScript::MainWorld);
 
     const QImage icon(context_.defaultIcon.data(), kDefaultIconSize, kDefaultIconSize, kDefaultIconSize * 4,
@@ -187,6 +208,8 @@ class Shell {
         view_->move(frame.topLeft());
       }
     }
+    closeHold_ = new CloseHold([this]() { quitAfterLastSave(); }, view_);
+    view_->installEventFilter(closeHold_);
     app_->setMainWindow(view_);
     view_->setUrl(QUrl(QString::fromStdString(contractOriginUrl()) + QString::fromStdString(w.url)));
     view_->show();
@@ -201,15 +224,17 @@ class Shell {
     });
   }
 
-  // A quit signal: the store calls the page has already sent are let through first, within the
-  // bound, then the program ends as closing the window ends it.
-  void quitOnSignal() {
+  // A quit signal or the window's close: the page is asked for a last save of what the store has
+  // not acknowledged; the store calls it has sent, and those it sends on their answers, are let
+  // through within the bound; then the program ends as closing the window ends it.
+  void quitAfterLastSave() {
     if (quitDeadline_) return;  // already on its way out
-    quitDeadline_ = Clock::now() + kSignalQuitLimit;
+    quitDeadline_ = Clock::now() + kQuitLimit;
     if (!view_) {
       quit();
       return;
     }
+    if (bridge_) bridge_->sendEvent(contractEvent("lastSave"));
     SettleLoop loop;
     loop.storeTally = [this]() { return runtime_.tally(TaskLane::Store); };
     loop.roundTrip = [page = QPointer<QWebEnginePage>(view_->page())](std::function<void()> back) {
@@ -219,7 +244,7 @@ class Shell {
     settleStoreCalls(std::move(loop), *quitDeadline_ - kStoreCloseShare, [this]() { quit(); });
   }
 
-  // When the store's close must be done by: the rest of a quit signal's bound, or the close's own.
+  // When the store's close must be done by: the rest of the quit's bound, or the close's own.
   Clock::time_point storeCloseDeadline() const { return quitDeadline_.value_or(Clock::now() + kStoreCloseLimit); }
 
   // Waits until the store's worker has run every call given to it (usable after the shell is gone).
@@ -237,6 +262,7 @@ class Shell {
   // Ends the program as closing the window does; the loop also ends when another window (a message
   // box) is still open.
   void quit() {
+    if (closeHold_) closeHold_->letThrough();
     if (view_) view_->close();
     QCoreApplication::exit(0);
   }
@@ -260,6 +286,8 @@ class Shell {
   QWebEngineProfile* profile_ = nullptr;
   QString scriptSource_;
   QPointer<QWebEngineView> view_;
+  QPointer<Bridge> bridge_;
+  QPointer<CloseHold> closeHold_;
   std::optional<Clock::time_point> quitDeadline_;
 };
 
@@ -304,7 +332,8 @@ int run(const char* programPath, const BuildValues& values) {
 
   SingleInstance instance(dataDir);
   const int waitMs = qEnvironmentVariableIsSet("ZEMBROLA_WAIT_FOR_LOCK") ? 15000 : 0;
-  if (!instance.acquire(waitMs)) {
+  if (!instance.acquire(waitMs, quitSignalCaught)) {
+    if (quitSignalCaught()) return 0;
     // Another process runs on the same storage: bring its window forward instead of a second one.
     instance.signalRunning();
     return 0;
@@ -332,7 +361,7 @@ int run(const char* programPath, const BuildValues& values) {
   std::atexit([]() {
     if (auto close = closeAtExit.lock()) (void)close->finish(Clock::now() + kStoreCloseLimit);
   });
-  quitOnSignals(&application, [&shell](int) { shell.quitOnSignal(); });
+  quitOnSignals(&application, [&shell](int) { shell.quitAfterLastSave(); });
   try {
     shell.build(dataDir);
   } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 // The day store through the real program's bridge, and the endings that must keep it: the quit
 // signals end the program as a window close does, and kill -9 loses nothing acknowledged.
 import { execFile } from 'node:child_process';
-import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -216,6 +216,78 @@ for (const [key, text] of ${JSON.stringify(entries)}) localStorage.setItem(key, 
     await waitFor('the notice', async () => ((await again.evaluate<string>(notice)).includes(opened.value.logMovedAside) ? true : undefined));
     again.close();
     await app.stop();
+  });
+
+  // A named pipe there would hold the store's worker for ever, waiting for a writer: the store
+  // answers at once instead, naming the pipe, and the quit is as quick as with a healthy store.
+  it.each([
+    ['file', async (home: string) => {
+      mkdirSync(join(home, 'zembrola'), { recursive: true });
+      return join(home, 'zembrola', 'days.sqlite3');
+    }],
+    ['log', async (home: string) => {
+      // A store the program has used and closed, then its log replaced by a pipe.
+      const first = await start(home);
+      const page = await first.page();
+      expect(await page.invoke('day_store_save', save({ from: 0, items: [bet(1)] }, { from: 0, items: [] }))).toMatchObject({ ok: true });
+      page.close();
+      first.proc.kill('SIGTERM');
+      expect(await first.exited).toEqual({ code: 0, signal: null });
+      return join(home, 'zembrola', 'days.sqlite3-wal');
+    }],
+  ] as const)('a named pipe as the store\'s %s is told on the page at once, and SIGTERM ends the program within a second', { timeout: 120_000 }, async (_, prepare) => {
+    const home = newHome();
+    const pipe = await prepare(home);
+    await run('mkfifo', [pipe]);
+    const app = await start(home);
+    const page = await app.page();
+    const mark = `document.querySelector('[data-testid="unsaved-mark"]')?.textContent ?? ''`;
+    const shown = await waitFor('the store\'s failure on the page', async () => {
+      const text = await page.evaluate<string>(mark);
+      return text.includes(pipe) ? text : undefined;
+    });
+    expect(shown).toContain('命名管道');
+    const answer = (await page.invoke('day_store_save', save({ from: 0, items: [bet(2)] }, { from: 0, items: [] }))) as { ok: boolean; error: string };
+    expect(answer).toEqual({ ok: false, error: `本地数据库错误: ${pipe} 不是普通文件，而是命名管道，请把它移走` });
+    page.close();
+    const signalledAt = performance.now();
+    app.proc.kill('SIGTERM');
+    expect(await app.exited).toEqual({ code: 0, signal: null });
+    expect(performance.now() - signalledAt).toBeLessThan(1000);
+    expect(app.stderr).not.toContain('still busy');
+    // Left where it was.
+    expect(statSync(pipe).isFIFO()).toBe(true);
+  });
+
+  // A store from before saves were numbered counts from 0. Its first save here starts the count at
+  // random, as a new store's, so two such stores do not share numbers.
+  it('an upgraded store\'s first save numbers it from a random start', { timeout: 120_000 }, async () => {
+    const made = newHome();
+    const maker = await start(made);
+    const page = await maker.page();
+    expect(await page.invoke('day_store_save', save({ from: 0, items: [bet(1)] }, { from: 0, items: [] }))).toMatchObject({ ok: true });
+    page.close();
+    maker.proc.kill('SIGTERM');
+    expect(await maker.exited).toEqual({ code: 0, signal: null });
+    await run('sqlite3', [join(made, 'zembrola', 'days.sqlite3'), 'PRAGMA application_id = 0']);
+
+    const numbers: number[] = [];
+    for (let copy = 0; copy < 2; copy++) {
+      const home = newHome();
+      cpSync(join(made, 'zembrola', 'days.sqlite3'), join(home, 'zembrola', 'days.sqlite3'), { recursive: true });
+      const app = await start(home);
+      const again = await app.page();
+      expect(await again.invoke('day_store_save', save({ from: 1, items: [bet(2)] }, { from: 0, items: [] }))).toMatchObject({ ok: true });
+      again.close();
+      app.proc.kill('SIGTERM');
+      expect(await app.exited).toEqual({ code: 0, signal: null });
+      const { stdout } = await run('sqlite3', [join(home, 'zembrola', 'days.sqlite3'), 'PRAGMA application_id']);
+      numbers.push(Number(stdout.trim()));
+    }
+    // Counted from 0 they would both be 1.
+    expect(numbers[0]).not.toBe(1);
+    expect(numbers[1]).not.toBe(1);
+    expect(numbers[0]).not.toBe(numbers[1]);
   });
 
   it('a store that cannot be opened leaves the program running, and every call says why', async () => {

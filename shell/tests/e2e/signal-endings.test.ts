@@ -2,14 +2,15 @@
 // the program ends, with exit 0, as a window close ends it. A signal during the start leaves
 // nothing held that keeps the next start from opening the day. And the store's calls have a worker
 // of their own, so a quick call is answered while a burst of them waits.
-import { execFile, spawn } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { execFile } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, readlinkSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { workspaceText } from '../../../src/strings';
 import { dayOfLines } from './support/betLines';
-import { Programs, sleep, type App, type Page } from './support/harness';
+import { Programs, sleep, waitFor, type App, type Page } from './support/harness';
+import { holdStore } from './support/storeHolder';
 import { BET_AREA, dayFigures, figuresOf, figuresShown, setOdds, type DayFigures } from './support/workspace';
 
 const run = promisify(execFile);
@@ -92,15 +93,40 @@ describe('the quit signals', () => {
     again.app.proc.kill('SIGKILL');
   });
 
+  it('SIGTERM to a second copy waiting for the lock ends it with exit 0 within a second, touching nothing of the first', async () => {
+    const home = programs.folder();
+    const first = await start(home);
+    const lock = join(home, 'zembrola', 'instance.lock');
+    // As the update's hand-over and the restart start it: waiting for the lock to come free.
+    const second = await programs.start(home, { ZEMBROLA_WAIT_FOR_LOCK: '1' });
+    const opened = (pid: number) => readdirSync(`/proc/${pid}/fd`).some((fd) => {
+      try {
+        return readlinkSync(`/proc/${pid}/fd/${fd}`) === lock;
+      } catch {
+        return false;  // closed meanwhile
+      }
+    });
+    await waitFor('the second copy at the lock', () => opened(second.proc.pid!) || undefined);
+    await sleep(300);
+    expect(second.alive()).toBe(true);
+    const signalledAt = performance.now();
+    second.proc.kill('SIGTERM');
+    expect(await second.exited).toEqual({ code: 0, signal: null });
+    expect(performance.now() - signalledAt).toBeLessThan(1000);
+    // The first runs on, holding its lock and its socket, its page answering.
+    expect(first.app.alive()).toBe(true);
+    await expect(run('flock', ['-n', lock, 'true'])).rejects.toThrow();
+    expect(existsSync(join(home, 'zembrola', 'instance.sock'))).toBe(true);
+    expect(await first.page.invoke('get_app_version')).toEqual({ ok: true, value: '3.1.5' });
+    first.app.proc.kill('SIGKILL');
+  });
+
   it('get_app_version is answered within a second while a burst of store calls waits for the store', async () => {
     const home = programs.folder();
     const { app, page } = await start(home);
     expect(await page.invoke('day_store_open')).toMatchObject({ ok: true });
     // Another process holds the database for writing: each save of the burst waits its turn there.
-    const holder = spawn('sqlite3', [join(home, 'zembrola', 'days.sqlite3')], { stdio: ['pipe', 'pipe', 'ignore'] });
-    const held = new Promise<void>((ok) => holder.stdout.on('data', (d: Buffer) => d.toString().includes('held') && ok()));
-    holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
-    await held;
+    const holder = await holdStore(join(home, 'zembrola', 'days.sqlite3'));
     const answer = await page.evaluate<{ version: unknown; ms: number; burstLeft: number }>(`(async () => {
       const invoke = window.__ZEMBROLA_INTERNALS__.invoke;
       const day = { date: '2020-01-01', createdAt: 1, updatedAt: 1, odds: 48, bets: { from: 0, items: [] }, adjustments: { from: 0, items: [] } };
@@ -111,7 +137,7 @@ describe('the quit signals', () => {
       const version = await invoke('get_app_version');
       return { version, ms: performance.now() - askedAt, burstLeft: left };
     })()`);
-    holder.stdin.end('ROLLBACK;\n.quit\n');
+    await holder.release();
     expect(answer.version).toBe('3.1.5');
     expect(answer.burstLeft).toBe(20);
     expect(answer.ms).toBeLessThan(1000);
