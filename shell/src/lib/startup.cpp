@@ -238,7 +238,12 @@ class Shell {
     SettleLoop loop;
     loop.storeTally = [this]() { return runtime_.tally(TaskLane::Store); };
     loop.roundTrip = [page = QPointer<QWebEnginePage>(view_->page())](std::function<void()> back) {
-      if (page) page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [back](const QVariant&) { back(); });
+      // A page whose renderer is gone sends nothing more, and would never answer the round trip.
+      if (!page || page->renderProcessPid() == 0) {
+        back();
+        return;
+      }
+      page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [back](const QVariant&) { back(); });
     };
     loop.later = [](std::chrono::milliseconds delay, std::function<void()> fn) { QTimer::singleShot(delay, qApp, std::move(fn)); };
     settleStoreCalls(std::move(loop), *quitDeadline_ - kStoreCloseShare, [this]() { quit(); });

@@ -15,6 +15,22 @@ const DATE = '2025-01-31';
 const LARGE = 20_000;
 
 const storeFile = (home: string) => join(home, 'zembrola', 'days.sqlite3');
+
+/**
+ * The pids of the program's page renderers: the web engine forks them from its zygote, so they
+ * carry the zygote's arguments, and are the engine's processes whose parent is one of its own.
+ */
+async function rendererPids(program: number): Promise<number[]> {
+  const { stdout } = await run('ps', ['-eo', 'pid=,ppid=,args=']);
+  const engine = new Map<number, number>();
+  for (const line of stdout.trim().split('\n')) {
+    const m = /^\s*(\d+)\s+(\d+)\s+(\S+)/.exec(line);
+    if (m && m[3].endsWith('QtWebEngineProcess')) engine.set(Number(m[1]), Number(m[2]));
+  }
+  const ours = (pid: number): boolean => engine.get(pid) === program || (engine.has(pid) && ours(engine.get(pid)!));
+  return [...engine].filter(([pid, parent]) => engine.has(parent) && ours(pid)).map(([pid]) => pid);
+}
+
 const storedBets = async (home: string, date: string) => {
   const { stdout } = await run('sqlite3', [storeFile(home), `SELECT COUNT(*) FROM bets WHERE date = '${date}'`]);
   return Number(stdout.trim());
@@ -70,6 +86,21 @@ describe('what a quit keeps of the page\'s saves', () => {
     await holder.release();
     expect(await app.exited).toEqual({ code: 0, signal: null });
     expect(await storedBets(home, DATE)).toBe(LARGE + 1);
+  });
+
+  it('a window close after the page\'s renderer is gone ends the program at once, with its bound unused', { timeout: 60_000 }, async () => {
+    const home = programs.folder();
+    const { app, page } = await start(home);
+    const renderers = await rendererPids(app.proc.pid!);
+    expect(renderers.length).toBeGreaterThan(0);
+    page.close();
+    for (const pid of renderers) process.kill(pid, 'SIGKILL');
+    await sleep(500);
+    const [id] = await programs.display.windows(TITLE);
+    const closedAt = performance.now();
+    await programs.display.close(id);
+    expect(await app.exited).toEqual({ code: 0, signal: null });
+    expect(performance.now() - closedAt).toBeLessThan(3000);
   });
 
   const endings: [string, (app: App) => Promise<void>][] = [
