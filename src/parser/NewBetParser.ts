@@ -5,7 +5,10 @@ import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from 
 import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
 import { SelectionSummary } from './SelectionSummary';
+import { withoutFormatCharacters } from './characterForms';
+import { isHarmlessRest } from './harmless';
 import { mayHoldBet } from './leftOver';
+import { startsMessage } from './messages';
 import type { PreparedLine } from './setApart';
 import { readingOf } from './withheldLines';
 import type { BaseStrategy } from './strategies/BaseStrategy';
@@ -88,34 +91,55 @@ export class NewBetParser {
   /**
    * Reads the text line by line, each line as if it stood alone: no strategy's test of the
    * text, and no match, cut or rest, ever takes in another line, so one line can neither veto
-   * nor feed the reading of another. A line that cancels or corrects a bet, or quotes an
-   * earlier message, books nothing (see `readingOf`); in the others, times, dates, mentions and
-   * amounts written with a notation are set apart before any format reads them (see
-   * `prepareLine`). The lines' findings are then put together (see
-   * `LineMerger`); a text of one plain line is read in its own context.
+   * nor feed the reading of another. Format characters are removed first. A line that cancels
+   * or corrects a bet, quotes an earlier message, or holds what no format may read books
+   * nothing (see `readingOf`); in the others, times, dates, mentions and amounts written with a
+   * notation are set apart before any format reads them (see `prepareLine`). A line books its
+   * bets only when nothing on it is flagged and all it leaves is harmless (see `judged`), and a
+   * line that takes back or changes a bet takes back the bets before it in its message. The
+   * lines' findings are then put together (see `LineMerger`); a text of one plain line is read
+   * in its own context.
    */
   async parseWithStrategies(context: ParseContext): Promise<void> {
-    const lines = lineTexts(context.remainingInput);
-    const single = lines.length <= 1 ? lines[0] ?? '' : null;
-    const first = single !== null ? readingOf(single) : null;
+    const text = withoutFormatCharacters(context.remainingInput);
+    if (text !== context.remainingInput) context.remainingInput = text.trim();
+    if (context.remainingInput === '') return;
+    const lines = LINE_BREAKS.test(text) ? text.split(LINE_BREAKS) : [text];
+    const first = lines.length === 1 ? readingOf(text) : null;
     if (first !== null && first.withheld === null && first.prepared === null) {
-      this.parseLine(context, null);
-      if (LINE_BREAKS.test(context.remainingInput)) context.setLineRests([restOf(context, null)]);
+      this.readAlone(context);
       return;
     }
-    const merged = new LineMerger(this.registry.getAllStrategies());
-    const rests: LineRest[] = [];
+    const merged = new LineMerger(this.registry.getAllStrategies(), context.config.maxDepth);
+    const message = new Message(merged);
     for (const line of lines) {
-      const { withheld, prepared } = first ?? readingOf(line);
-      if (withheld !== null) {
-        rests.push(withheldRest(line, withheld));
+      if (line.trim() === '') {
+        message.end();
         continue;
       }
-      const sub = context.createSubContext(prepared?.text ?? line);
-      this.parseLine(sub, merged);
-      if (sub.remainingInput !== '') rests.push(restOf(sub, prepared));
+      if (startsMessage(line)) message.end();
+      const reading = first ?? readingOf(line);
+      if (reading.withheld !== null) {
+        if (reading.takesBack) message.takeBack(line.trim());
+        message.add(withheldLine(line, reading.withheld));
+        continue;
+      }
+      const sub = context.createSubContext(reading.prepared?.text ?? line);
+      const { passes, depthReached } = this.parseLine(sub);
+      message.add(judged(sub, line, reading.prepared, passes, depthReached));
     }
-    merged.into(context, rests);
+    message.end();
+    merged.into(context);
+  }
+
+  /** A text of one plain line, read in the parse's own context: its bets stay only if the line books them. */
+  private readAlone(context: ParseContext): void {
+    const written = context.remainingInput;
+    const { passes, depthReached } = this.parseLine(context);
+    if (depthReached) context.errors.push(depthError(context.config.maxDepth));
+    const line = judged(context, written, null, passes, depthReached);
+    if (line.withheld) context.parsedBets.length = 0;
+    if (line.rest !== null) context.setLineRests([line.rest]);
   }
 
   /**
@@ -125,11 +149,12 @@ export class NewBetParser {
    * when none makes progress is the first one's result kept and the loop ended. An error a
    * strategy already reported for the same text in an earlier pass is not reported again.
    */
-  private parseLine(context: ParseContext, merged: LineMerger | null): void {
+  private parseLine(context: ParseContext): { passes: Pass[]; depthReached: boolean } {
     const limit = context.config.maxDepth;
+    const passes: Pass[] = [];
     let reported: Map<string, number> | null = null;
-    let passes = 0;
-    while (context.hasRemainingInput() && passes < limit) {
+    let progressed = 0;
+    while (context.hasRemainingInput() && progressed < limit) {
       const before = context.remainingInput;
       const applicable = this.registry.getApplicableStrategies(context);
       if (applicable.length === 0) {
@@ -164,15 +189,12 @@ export class NewBetParser {
         reported ??= new Map();
         pass = { name: chosen.name, result: { ...chosen.result, errors: newErrors(chosen.name, chosen.result.errors, reported) } };
       }
-      merged?.add(passes, pass);
       context.addResults(pass.result, pass.name);
+      passes.push(pass);
       if (!accepted || context.remainingInput === before) break;
-      passes++;
+      progressed++;
     }
-    if (passes >= limit) {
-      context.errors.push(depthError(limit));
-      merged?.depthReached(limit);
-    }
+    return { passes, depthReached: progressed >= limit };
   }
 
   private tryStrategy(strategy: BaseStrategy, context: ParseContext): Pass | null {
@@ -239,6 +261,19 @@ interface Pass {
   result: StrategyResult;
 }
 
+/** What a line found, and whether it books its bets. */
+interface LineRead {
+  /** The line as written, trimmed, as its errors quote it. */
+  text: string;
+  passes: Pass[];
+  depthReached: boolean;
+  /** Whether its formats read any bet. */
+  holdsBets: boolean;
+  /** Whether it books none of them: it was flagged, or a later line took them back. */
+  withheld: boolean;
+  rest: LineRest | null;
+}
+
 const LINE_BREAKS = /[\n\r\u2028\u2029]/;
 
 /** The lines of a text that hold anything but white space. */
@@ -256,12 +291,85 @@ function restOf(line: ParseContext, prepared: PreparedLine | null): LineRest {
     : { text: shown, processed: !line.hasRemainingInput(), mayHoldBet: mayHoldBet(rest) };
 }
 
+/** The result check's errors for the bets of a line (numbers outside 1..49, amounts not above 0). */
+function betChecks(passes: readonly Pass[]): ValidationError[] {
+  const errors: ValidationError[] = [];
+  for (const { result } of passes) {
+    for (const bet of result.bets) {
+      if (bet.number < 1 || bet.number > 49) errors.push({ field: 'number', message: t.numberOutOfValidRange(bet.number) });
+      if (bet.amount <= 0) errors.push({ field: 'amount', message: t.amountMustBePositive(bet.amount) });
+    }
+  }
+  return errors;
+}
+
+/**
+ * Whether a line books the bets its formats read: only when no pass reported an error, no bet
+ * fails the result check, the pass limit was not reached, and all the line left is harmless
+ * (see `isHarmlessRest`). Otherwise it books nothing, so that no line books some bets and
+ * flags the rest, and one error says why: the left-over text, whole and as written, or the
+ * line's fault. A line that read no bet keeps its rest, flagged where it may hold one.
+ */
+function judged(
+  line: ParseContext, written: string, prepared: PreparedLine | null, passes: Pass[], depthReached: boolean,
+): LineRead {
+  const text = written.trim();
+  const holdsBets = passes.some(({ result }) => result.bets.length > 0);
+  const rest = line.remainingInput === '' ? null : restOf(line, prepared);
+  if (!holdsBets) return { text, passes, depthReached, holdsBets, withheld: false, rest };
+  const checks = betChecks(passes);
+  if (rest !== null && !isHarmlessRest(line.remainingInput, line.originalInput, prepared?.quiet)) {
+    const errors = [...checks, { field: 'input', message: t.unreadLeftOver(rest.text, text) }];
+    return { text, passes, depthReached, holdsBets, withheld: true, rest: { ...rest, mayHoldBet: true, errors } };
+  }
+  if (depthReached || checks.length > 0 || passes.some(({ result }) => result.errors.length > 0)) {
+    const errors = [...checks, { field: 'input', message: t.flaggedLine(text) }];
+    return { text, passes, depthReached, holdsBets, withheld: true, rest: { text: rest?.text ?? '', processed: true, mayHoldBet: false, errors } };
+  }
+  return { text, passes, depthReached, holdsBets, withheld: false, rest: rest && { ...rest, mayHoldBet: false } };
+}
+
 /** A line that books nothing on purpose (see `readingOf`): all of it is left, with its one error. */
-function withheldRest(line: string, error: ValidationError): LineRest {
-  return { text: line.trim(), processed: true, mayHoldBet: false, error };
+function withheldLine(line: string, error: ValidationError): LineRead {
+  const text = line.trim();
+  return {
+    text, passes: [], depthReached: false, holdsBets: false, withheld: true,
+    rest: { text, processed: true, mayHoldBet: false, errors: [error] },
+  };
 }
 
 const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });
+
+/**
+ * The lines of one message, held until it ends, since a later line of it may take back the
+ * bets of the lines before it: those then book nothing, each flagged naming the later line.
+ */
+class Message {
+  private lines: LineRead[] = [];
+  /** The lines before this one were taken back already. */
+  private takenUpTo = 0;
+
+  constructor(private readonly merged: LineMerger) {}
+
+  add(line: LineRead): void {
+    this.lines.push(line);
+  }
+
+  takeBack(later: string): void {
+    for (; this.takenUpTo < this.lines.length; this.takenUpTo++) {
+      const line = this.lines[this.takenUpTo];
+      if (!line.holdsBets || line.withheld) continue;
+      line.withheld = true;
+      line.rest = { text: line.text, processed: true, mayHoldBet: false, errors: [{ field: 'input', message: t.takenBack(line.text, later) }] };
+    }
+  }
+
+  end(): void {
+    for (const line of this.lines) this.merged.addLine(line);
+    this.lines = [];
+    this.takenUpTo = 0;
+  }
+}
 
 /**
  * Puts the findings of the lines together in the paste's context. A paste is read in rounds:
@@ -270,7 +378,8 @@ const depthError = (limit: number): ValidationError => ({ field: 'depth', messag
  * single line lists its bets in pass order, and a paste whose lines need zodiac and each
  * lists the zodiac bets first, as one pass over the whole text would. The history names each
  * strategy once per round it worked in. Every line that used up the pass limit says so once,
- * after the strategies' errors; each line's rest is kept on its own, for its own error.
+ * after the strategies' errors; each line's rest is kept on its own, for its own error. A
+ * withheld line brings its errors but none of its bets.
  */
 class LineMerger {
   private readonly ranks: Map<string, number>;
@@ -278,25 +387,28 @@ class LineMerger {
   // errors are kept, not the strategies' answers: a long paste makes hundreds of thousands.
   private readonly rounds: Found[][] = [];
   private readonly depthErrors: ValidationError[] = [];
+  private readonly rests: LineRest[] = [];
 
-  constructor(byPriority: readonly BaseStrategy[]) {
+  constructor(byPriority: readonly BaseStrategy[], private readonly depthLimit: number) {
     this.ranks = new Map(byPriority.map((strategy, rank) => [strategy.name, rank]));
   }
 
-  add(round: number, { name, result }: Pass): void {
+  addLine(line: LineRead): void {
+    line.passes.forEach((pass, round) => this.add(round, pass, !line.withheld));
+    if (line.depthReached) this.depthErrors.push(depthError(this.depthLimit));
+    if (line.rest !== null) this.rests.push(line.rest);
+  }
+
+  private add(round: number, { name, result }: Pass, withBets: boolean): void {
     const byRank = (this.rounds[round] ??= []);
     // A strategy outside the registry ranks last.
     const found = (byRank[this.ranks.get(name) ?? this.ranks.size] ??= { bets: [], errors: [], names: new Set() });
-    for (const bet of result.bets) found.bets.push(bet);
+    if (withBets) for (const bet of result.bets) found.bets.push(bet);
     for (const error of result.errors) found.errors.push(error);
     found.names.add(name);
   }
 
-  depthReached(limit: number): void {
-    this.depthErrors.push(depthError(limit));
-  }
-
-  into(context: ParseContext, rests: LineRest[]): void {
+  into(context: ParseContext): void {
     const { parsedBets, errors, strategyHistory } = context;
     for (const byRank of this.rounds) {
       for (const found of byRank) {
@@ -307,7 +419,7 @@ class LineMerger {
       }
     }
     for (const error of this.depthErrors) errors.push(error);
-    context.setLineRests(rests);
+    context.setLineRests(this.rests);
   }
 }
 

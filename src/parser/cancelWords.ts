@@ -11,6 +11,11 @@ const WORDS = [
   '换成', '換成', '换', '換', '替换', '替換', '应该是', '應該是', '应为', '應為', '错了', '錯了', '打错', '打錯',
   '写错', '寫錯', '搞错', '搞錯', '弄错', '弄錯', '算错', '算錯', '下错', '下錯', '报错', '報錯', '不要', '不算', '不买',
   '不買', '作罢', '作罷', '无效', '無效',
+  // Everyday and Cantonese chat: don't count it, don't want it, lower it, take it off.
+  '别算', '別算', '别买', '別買', '别下', '別下', '算了', '唔要', '唔算', '唔计', '唔計', '唔买', '唔買', '唔落', '唔好算',
+  '减', '減', '扣',
+  // Marks that strike a bet out.
+  '❌', '❎', '✖', '✗', '✘', '🚫',
 ];
 // Words that hold one of those by accident and read normally.
 const ORDINARY_WORDS = ['改天', '改日', '退休'];

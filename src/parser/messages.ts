@@ -1,0 +1,17 @@
+// Where the messages of a paste begin. A line that takes back or changes a bet reaches back only
+// within its own message: to the blank line or chat header before it, or to the paste's start.
+import { HORIZONTAL_SPACE_CLASS as H } from './textClasses';
+
+const DATE = '(?:\\d{4}[-/.年]\\d{1,2}[-/.月]\\d{1,2}日?|\\d{1,2}[-/.]\\d{1,2}(?:[-/.]\\d{4})?|\\d{1,2}月\\d{1,2}日)';
+const TIME = '\\d{1,2}[:：]\\d\\d(?![\\d])';
+// A time, a date before it if any, in brackets or not, and a name before them if any, where the
+// line begins (「[1/27 22:50] 张三:」, 「王五 3/10 13:57」, 「2026-06-19 01:19 张三」).
+const HEADER = new RegExp(`^[${H}]*(?:[^\\s\\d:：\\[【(（]{1,20}[${H}]+)?[\\[【(（]?[${H}]*(?:${DATE}[${H}]+)?${TIME}`);
+
+// A header is short: only the line's first characters are searched, however long it is.
+const HEADER_REACH = 64;
+
+/** Whether the line begins with a chat app's header, and so begins a message. */
+export function startsMessage(line: string): boolean {
+  return HEADER.test(line.slice(0, HEADER_REACH));
+}
