@@ -305,7 +305,7 @@ function betChecks(passes: readonly Pass[]): ValidationError[] {
 
 /**
  * Whether a line books the bets its formats read: only when no pass reported an error, no bet
- * fails the result check, the pass limit was not reached, and all the line left is harmless
+ * fails the result check, the pass limit did not cut its reading short, and all it left is harmless
  * (see `isHarmlessRest`). Otherwise it books nothing, so that no line books some bets and
  * flags the rest, and one error says why: the left-over text, whole and as written, or the
  * line's fault. A line that read no bet keeps its rest, flagged where it may hold one.
@@ -322,7 +322,7 @@ function judged(
     const errors = [...checks, { field: 'input', message: t.unreadLeftOver(rest.text, text) }];
     return { text, passes, depthReached, holdsBets, withheld: true, rest: { ...rest, mayHoldBet: true, errors } };
   }
-  if (depthReached || checks.length > 0 || passes.some(({ result }) => result.errors.length > 0)) {
+  if ((depthReached && rest !== null) || checks.length > 0 || passes.some(({ result }) => result.errors.length > 0)) {
     const errors = [...checks, { field: 'input', message: t.flaggedLine(text) }];
     return { text, passes, depthReached, holdsBets, withheld: true, rest: { text: rest?.text ?? '', processed: true, mayHoldBet: false, errors } };
   }

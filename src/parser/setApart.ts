@@ -7,6 +7,7 @@
 // it says (2.5), its placeholder after it.
 import { amountEnd, notationEnd, NOTATION_MARKS, spokenAmountAt, standsInAmountPlace } from './amounts';
 import { mayHoldBet } from './leftOver';
+import { inHeaderPlace } from './messages';
 import { isClockWordTime, isRealTimeOrDate, isShortDate, isSlashDayAndMonth, timeOrDateEnd } from './timesAndDates';
 import {
   isDigit, isFullWidthDigit, isHorizontalSpace, isSignCode, isWhiteSpace, HORIZONTAL_SPACE_CLASS as H, OTHER_NUMERAL_CLASS,
@@ -66,8 +67,9 @@ function partAt(line: string, i: number): { end: number; kind: Kind; reading: st
       return { end: note, kind: !inAmountPlace && isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
     }
     if (isSlashDayAndMonth(written)) {
-      // Beside a time, a real day and month is a header's date; anything else is a slash bet (「43/20 12:30」).
-      if (isRealTimeOrDate(written)) return { end: note, kind: 'quiet', reading: '' };
+      // Before a time, a real day and month is a header's date where a header stands, and is said
+      // elsewhere; anything else is a slash bet (「43/20 12:30」).
+      if (isRealTimeOrDate(written)) return { end: note, kind: inHeaderPlace(line, i) ? 'quiet' : 'flagged', reading: '' };
     } else if (!isShortDate(written)) {
       return { end: note, kind: isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
     } else if (!inAmountPlace && !SHORT_DATE_LEADS.has(line.charCodeAt(i - 1)) && isRealTimeOrDate(written)) {
