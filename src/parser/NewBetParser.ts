@@ -314,7 +314,12 @@ function judged(
   line: ParseContext, written: string, prepared: PreparedLine | null, passes: Pass[], depthReached: boolean,
 ): LineRead {
   const text = written.trim();
-  const holdsBets = passes.some(({ result }) => result.bets.length > 0);
+  let holdsBets = false;
+  let faults = false;
+  for (const { result } of passes) {
+    if (result.bets.length > 0) holdsBets = true;
+    if (result.errors.length > 0) faults = true;
+  }
   const rest = line.remainingInput === '' ? null : restOf(line, prepared);
   if (!holdsBets) return { text, passes, depthReached, holdsBets, withheld: false, rest };
   const checks = betChecks(passes);
@@ -322,7 +327,7 @@ function judged(
     const errors = [...checks, { field: 'input', message: t.unreadLeftOver(rest.text, text) }];
     return { text, passes, depthReached, holdsBets, withheld: true, rest: { ...rest, mayHoldBet: true, errors } };
   }
-  if ((depthReached && rest !== null) || checks.length > 0 || passes.some(({ result }) => result.errors.length > 0)) {
+  if (faults || checks.length > 0 || (depthReached && rest !== null)) {
     const errors = [...checks, { field: 'input', message: t.flaggedLine(text) }];
     return { text, passes, depthReached, holdsBets, withheld: true, rest: { text: rest?.text ?? '', processed: true, mayHoldBet: false, errors } };
   }

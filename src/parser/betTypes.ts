@@ -14,20 +14,18 @@ const WORDS = [
   '特小', '特单', '特單', '特双', '特雙', '家禽', '野兽', '野獸',
 ];
 
-// 尾, 头 and 合 stand as a bet type next to a number or to odd/even (「尾2/30」, 「2尾各10」,
+// 尾, 头 and 合 stand as a bet type right next to a number or to odd/even (「尾2/30」, 「2尾各10」,
 // 「合单」); elsewhere they are ordinary words (「合计」, 「猪头」).
 const NEXT_TO = '0-9０-９零〇一二三四五六七八九单單双雙';
-const ONE_CHARACTER = `[尾头頭合](?=[ \\t]*[${NEXT_TO}])|(?<=[${NEXT_TO}])[尾头頭合]`;
+const ONE_CHARACTER = `[尾头頭合](?=[${NEXT_TO}])|(?<=[${NEXT_TO}])[尾头頭合]`;
 
 const FIND = new RegExp(`${WORDS.join('|')}|${ONE_CHARACTER}`);
 
-// The characters the types are written with: a line that holds none (most bet lines) holds no type.
-const CHARACTERS = new Uint8Array(0x10000);
-for (const c of [...WORDS.join(''), '尾头頭合']) CHARACTERS[c.charCodeAt(0)] = 1;
+// The first characters of the types: a line that holds none (most bet lines) holds no type, and
+// one search for them costs less than the search for the types.
+const FIRST_CHARACTERS = new RegExp(`[${[...new Set([...WORDS.map((word) => word[0]), '尾', '头', '頭', '合'])].join('')}]`);
 
 /** The first bet type the program does not take named in the line, or null. */
 export function unsupportedBetTypeIn(line: string): string | null {
-  let any = false;
-  for (let i = 0; i < line.length && !any; i++) any = CHARACTERS[line.charCodeAt(i)] === 1;
-  return any ? (FIND.exec(line)?.[0] ?? null) : null;
+  return FIRST_CHARACTERS.test(line) ? (FIND.exec(line)?.[0] ?? null) : null;
 }

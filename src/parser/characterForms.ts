@@ -47,8 +47,12 @@ function unreadAt(code: number, character: string): boolean {
   return unread;
 }
 
+// Most lines hold only ASCII and ideographs, which a search finds faster than a walk.
+const BEYOND_ASCII_AND_IDEOGRAPHS = /[^\u0000-\u007f\u4e00-\u9fff]/;
+
 /** The characters of unread forms in the line, in order and each once, or null when it holds none. */
 export function unreadFormsIn(line: string): string | null {
+  if (!BEYOND_ASCII_AND_IDEOGRAPHS.test(line)) return null;
   let found: string[] | null = null;
   for (let i = 0; i < line.length; i++) {
     const unit = line.charCodeAt(i);

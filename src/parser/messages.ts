@@ -15,7 +15,8 @@ const HEADER_REACH = 64;
 
 /** Whether the line begins with a chat app's header, and so begins a message. */
 export function startsMessage(line: string): boolean {
-  return HEADER.test(line.slice(0, HEADER_REACH));
+  const head = line.length > HEADER_REACH ? line.slice(0, HEADER_REACH) : line;
+  return (head.includes(':') || head.includes('：')) && HEADER.test(head);
 }
 
 /** Whether a date or time at i stands where a chat header's does, at the line's start. */
