@@ -95,6 +95,11 @@ describe('a line of known meaning', () => {
   });
 });
 
+// Beside a bet, a word that no table of harmless text holds withholds the line, however plain
+// the word: these shapes' lines are flagged with nothing booked, or read exactly where a format
+// takes the word in (the signs before 一肖 are read from all the text before them).
+const WITHHELD_BESIDE_A_BET: Partial<Record<string, 'either'>> = { fillerAfterSpace: 'either', lookalike: 'either' };
+
 // Every chat shape (`testing/chatMessages.ts`) beside plain bets of the formats, with separators
 // and without: a shape must neither take in a bet beside it nor give it a part of its own.
 describe('a line with a chat shape beside plain bets', () => {
@@ -109,7 +114,8 @@ describe('a line with a chat shape beside plain bets', () => {
     for (let n = LONG_SHAPES.has(shape) ? 2 : 400; n > 0; n--) {
       const line = shapeLine(r, shape, glued);
       const result = await parser.parseBets(line.text);
-      if (!keepsRule(stakesOf(result), result.errors.length, line)) wrong.push(describeReading(line, result));
+      const meaning = { ...line, mode: WITHHELD_BESIDE_A_BET[shape] ?? line.mode };
+      if (!keepsRule(stakesOf(result), result.errors.length, meaning)) wrong.push(describeReading(meaning, result));
     }
     expect({ broken: wrong.length, first: wrong.slice(0, 8) }).toEqual({ broken: 0, first: [] });
   });
