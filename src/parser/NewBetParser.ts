@@ -113,7 +113,7 @@ export class NewBetParser {
     const merged = new LineMerger(this.registry.getAllStrategies(), context.config.maxDepth);
     const message = new Message(merged);
     for (const line of lines) {
-      if (line.trim() === '') {
+      if (!NOT_BLANK.test(line)) {
         message.end();
         continue;
       }
@@ -263,8 +263,8 @@ interface Pass {
 
 /** What a line found, and whether it books its bets. */
 interface LineRead {
-  /** The line as written, trimmed, as its errors quote it. */
-  text: string;
+  /** The line as written (its errors quote it trimmed). */
+  written: string;
   passes: Pass[];
   depthReached: boolean;
   /** Whether its formats read any bet. */
@@ -275,6 +275,7 @@ interface LineRead {
 }
 
 const LINE_BREAKS = /[\n\r\u2028\u2029]/;
+const NOT_BLANK = /\S/;
 
 /** The lines of a text that hold anything but white space. */
 function lineTexts(text: string): string[] {
@@ -313,32 +314,33 @@ function betChecks(passes: readonly Pass[]): ValidationError[] {
 function judged(
   line: ParseContext, written: string, prepared: PreparedLine | null, passes: Pass[], depthReached: boolean,
 ): LineRead {
-  const text = written.trim();
   let holdsBets = false;
   let faults = false;
-  for (const { result } of passes) {
+  for (let i = 0; i < passes.length; i++) {
+    const { result } = passes[i];
     if (result.bets.length > 0) holdsBets = true;
     if (result.errors.length > 0) faults = true;
   }
   const rest = line.remainingInput === '' ? null : restOf(line, prepared);
-  if (!holdsBets) return { text, passes, depthReached, holdsBets, withheld: false, rest };
+  if (!holdsBets) return { written, passes, depthReached, holdsBets, withheld: false, rest };
+  const text = written.trim();
   const checks = betChecks(passes);
   if (rest !== null && !isHarmlessRest(line.remainingInput, line.originalInput, prepared?.quiet)) {
     const errors = [...checks, { field: 'input', message: t.unreadLeftOver(rest.text, text) }];
-    return { text, passes, depthReached, holdsBets, withheld: true, rest: { ...rest, mayHoldBet: true, errors } };
+    return { written, passes, depthReached, holdsBets, withheld: true, rest: { ...rest, mayHoldBet: true, errors } };
   }
   if (faults || checks.length > 0 || (depthReached && rest !== null)) {
     const errors = [...checks, { field: 'input', message: t.flaggedLine(text) }];
-    return { text, passes, depthReached, holdsBets, withheld: true, rest: { text: rest?.text ?? '', processed: true, mayHoldBet: false, errors } };
+    return { written, passes, depthReached, holdsBets, withheld: true, rest: { text: rest?.text ?? '', processed: true, mayHoldBet: false, errors } };
   }
-  return { text, passes, depthReached, holdsBets, withheld: false, rest: rest && { ...rest, mayHoldBet: false } };
+  return { written, passes, depthReached, holdsBets, withheld: false, rest: rest && { ...rest, mayHoldBet: false } };
 }
 
 /** A line that books nothing on purpose (see `readingOf`): all of it is left, with its one error. */
 function withheldLine(line: string, error: ValidationError): LineRead {
   const text = line.trim();
   return {
-    text, passes: [], depthReached: false, holdsBets: false, withheld: true,
+    written: line, passes: [], depthReached: false, holdsBets: false, withheld: true,
     rest: { text, processed: true, mayHoldBet: false, errors: [error] },
   };
 }
@@ -364,8 +366,9 @@ class Message {
     for (; this.takenUpTo < this.lines.length; this.takenUpTo++) {
       const line = this.lines[this.takenUpTo];
       if (!line.holdsBets || line.withheld) continue;
+      const text = line.written.trim();
       line.withheld = true;
-      line.rest = { text: line.text, processed: true, mayHoldBet: false, errors: [{ field: 'input', message: t.takenBack(line.text, later) }] };
+      line.rest = { text, processed: true, mayHoldBet: false, errors: [{ field: 'input', message: t.takenBack(text, later) }] };
     }
   }
 
@@ -399,7 +402,7 @@ class LineMerger {
   }
 
   addLine(line: LineRead): void {
-    line.passes.forEach((pass, round) => this.add(round, pass, !line.withheld));
+    for (let round = 0; round < line.passes.length; round++) this.add(round, line.passes[round], !line.withheld);
     if (line.depthReached) this.depthErrors.push(depthError(this.depthLimit));
     if (line.rest !== null) this.rests.push(line.rest);
   }

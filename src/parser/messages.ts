@@ -15,8 +15,10 @@ const HEADER_REACH = 64;
 
 /** Whether the line begins with a chat app's header, and so begins a message. */
 export function startsMessage(line: string): boolean {
-  const head = line.length > HEADER_REACH ? line.slice(0, HEADER_REACH) : line;
-  return (head.includes(':') || head.includes('：')) && HEADER.test(head);
+  const colon = line.indexOf(':');
+  const wide = line.indexOf('：');
+  if ((colon < 0 || colon > HEADER_REACH) && (wide < 0 || wide > HEADER_REACH)) return false;
+  return HEADER.test(line.length > HEADER_REACH ? line.slice(0, HEADER_REACH) : line);
 }
 
 /** Whether a date or time at i stands where a chat header's does, at the line's start. */

@@ -48,7 +48,7 @@ const PLACEHOLDERS = /[\ue000-\uf8ff]/g;
 // a notation or a unit after them, or an @. Most lines hold none, and one search of the line
 // costs less than walking it.
 const MAY_HOLD_PART = new RegExp(
-  `@|\\d(?:[-/.]\\d\\d?[-/.]\\d{4}|[:：]\\d\\d|[点點时時]|\\d{3}[-/.]\\d|[-.]\\d\\d?[${H}]|[${H}]*(?:[${NOTATION_MARKS}]|[,，]\\d{3})|[${H}]\\d{3}|．\\d|[米元块蚊][\\d${OTHER_NUMERAL_CLASS}])`,
+  `@|\\d(?:[:：]\\d\\d|[点點时時]|\\d{3}[-/.]\\d|[-.]\\d\\d?[${H}]|[${H}]*(?:[${NOTATION_MARKS}]|[,，]\\d{3})|[${H}]\\d{3}|．\\d|[米元块蚊][\\d${OTHER_NUMERAL_CLASS}]|[-/.]\\d\\d?[-/.]\\d{4})`,
 );
 
 const C_AT = 64;
