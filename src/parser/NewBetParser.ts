@@ -5,6 +5,7 @@ import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from 
 import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
 import { SelectionSummary } from './SelectionSummary';
+import { cancelWordIn } from './cancelWords';
 import { withoutFormatCharacters } from './characterForms';
 import { isHarmlessRest } from './harmless';
 import { mayHoldBet } from './leftOver';
@@ -111,7 +112,8 @@ export class NewBetParser {
       return;
     }
     const merged = new LineMerger(this.registry.getAllStrategies(), context.config.maxDepth);
-    const message = new Message(merged);
+    // A text with no take-back word anywhere has no line that takes back another.
+    const message = new Message(merged, cancelWordIn(text) !== null);
     for (const line of lines) {
       if (!NOT_BLANK.test(line)) {
         message.end();
@@ -356,10 +358,12 @@ class Message {
   /** The lines before this one were taken back already. */
   private takenUpTo = 0;
 
-  constructor(private readonly merged: LineMerger) {}
+  /** `mayTakeBack`: whether a line of the text may take back others; if none may, lines are not held. */
+  constructor(private readonly merged: LineMerger, private readonly mayTakeBack: boolean) {}
 
   add(line: LineRead): void {
-    this.lines.push(line);
+    if (this.mayTakeBack) this.lines.push(line);
+    else this.merged.addLine(line);
   }
 
   takeBack(later: string): void {
