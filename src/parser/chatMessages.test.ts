@@ -13,7 +13,7 @@ vi.hoisted(() => {
 import { chatLine, HARMLESS, shapeLine, type ChatLine } from './testing/chatMessages';
 import { chatMessage, HARMLESS_MESSAGES, MESSAGE_SHAPE_NAMES, messageOf } from './testing/chatPastes';
 import { seededRandom as random } from './testing/random';
-import { describeReading, isolatedParser, keepsRule, outcomeOf, stakesOf } from './testing/stakes';
+import { describeReading, isolatedParser, keepsRule, missingQuotes, outcomeOf, stakesOf } from './testing/stakes';
 
 /** The lines that break their rule, each with what the parser booked and said; and how many were exact. */
 async function read(lines: Iterable<ChatLine>): Promise<{ lines: number; exact: number; wrong: string[]; inexact: string[] }> {
@@ -57,6 +57,21 @@ describe('a chat message of several lines', () => {
   it.each(MESSAGE_SHAPE_NAMES.map((shape, i) => ({ shape, seed: 900 + i })))('$shape keeps its rule', { timeout: 120_000 }, async ({ shape, seed }) => {
     const r = random(seed);
     expect(brokenOf(await read(generated(300, () => messageOf(r, shape))))).toEqual({ broken: 0, first: [] });
+  });
+});
+
+describe('a flag', () => {
+  it('quotes the text that could change the money, whole and as written', { timeout: 120_000 }, async () => {
+    const parser = isolatedParser();
+    const r = random(20261221);
+    const misquoted: string[] = [];
+    for (let n = 0; n < 3000; n++) {
+      const line = n % 2 === 0 ? chatLine(r) : chatMessage(r);
+      const result = await parser.parseBets(line.text);
+      const missing = missingQuotes(result.errors, line);
+      if (missing.length > 0) misquoted.push(`${JSON.stringify(missing)} missing: ${describeReading(line, result)}`);
+    }
+    expect({ misquoted: misquoted.length, first: misquoted.slice(0, 8) }).toEqual({ misquoted: 0, first: [] });
   });
 });
 

@@ -14,7 +14,7 @@
 // be read exactly or flagged, but never with a bet booked beside its flag.
 import { joinsIntoOneList, NOTATIONS, OTHER_NUMERAL_AMOUNTS, plainAmount, toFullWidth, two, type Amount } from './betTexts';
 import { HARMLESS_SHAPES } from './harmlessShapes';
-import { piece, plainPiece, shell, takeBack, write, type Piece } from './pieces';
+import { piece, plainPiece, quoting, shell, takeBack, write, type Piece } from './pieces';
 import type { SeededRandom as Random } from './random';
 import { SAFETY_SHAPES } from './safetyShapes';
 import { weakerMode, type Meaning, type Mode } from './stakes';
@@ -92,7 +92,7 @@ function fillerAfterSpace(r: Random): Piece {
   const letters = r.next() < 0.5;
   const filler = letters ? r.pick(LETTER_FILLERS) : r.pick(NUMERAL_FILLERS);
   const text = `${write(bet, amount.text, '')}${r.pick([' ', ' ', '  ', '\u3000'])}${filler}`;
-  return piece(text, bet.stakes, 'flagged', letters ? 'fillerAfterSpace' : 'numeralFillerAfterSpace');
+  return quoting(piece(text, bet.stakes, 'flagged', letters ? 'fillerAfterSpace' : 'numeralFillerAfterSpace'), filler);
 }
 
 const LOOKALIKES = ['改天', '改日', '不错', '改天再说', '改日再约', '还不错'];
@@ -103,9 +103,10 @@ function lookalike(r: Random): Piece {
   const gap = () => r.pick([' ', ' ', '', '，']);
   const first = plainPiece(r);
   const where = r.int(0, 2);
-  if (where === 0) return piece(`${first.text}${gap()}${word}`, [], 'flagged', 'lookalike');
-  if (where === 1) return piece(`${word}${gap()}${first.text}`, [], 'flagged', 'lookalike');
-  return piece(`${first.text}${gap()}${word}${gap()}${plainPiece(r).text}`, [], 'flagged', 'lookalike');
+  const text = where === 0 ? `${first.text}${gap()}${word}`
+    : where === 1 ? `${word}${gap()}${first.text}`
+      : `${first.text}${gap()}${word}${gap()}${plainPiece(r).text}`;
+  return quoting(piece(text, [], 'flagged', 'lookalike'), word);
 }
 
 // Words and marks that take back, lower or correct a bet, one table a kind: anywhere in a line
@@ -132,7 +133,7 @@ function takeBackShape(kind: string): (r: Random) => Piece {
     const text = where === 0 ? `${first}${gap()}${word}`
       : where === 1 ? `${word}${gap()}${first}`
         : `${first}${gap()}${word}${gap()}${plainPiece(r).text}`;
-    return takeBack(text, kind);
+    return takeBack(text, kind, word);
   };
 }
 
@@ -169,7 +170,7 @@ function loudMention(r: Random): Piece {
   const text = r.next() < 0.7
     ? `${at}${gap}${r.next() < 0.2 ? `@${r.pick(PLAIN_NAMES)}${gap}` : ''}${bet.text}`
     : `${bet.text}${r.pick([' ', '，'])}${at}`;
-  return piece(text, [], 'flagged', 'loudMention');
+  return quoting(piece(text, [], 'flagged', 'loudMention'), at);
 }
 
 const QUOTED_NAMES = ['张三', '李四', '老陈', '阿明', '小龙', 'Tom', '王五'];
@@ -310,7 +311,11 @@ const LEFT_OVER_WORDS: Readonly<Record<string, { words: readonly string[]; mode:
 
 function leftOverWord(shape: string): (r: Random) => Piece {
   const { words, mode, first } = LEFT_OVER_WORDS[shape];
-  return (r) => ({ ...piece(r.pick(words), [], mode, shape, first), glues: !first });
+  return (r) => {
+    const word = r.pick(words);
+    const made = { ...piece(word, [], mode, shape, first), glues: !first };
+    return mode === 'flagged' ? quoting(made, word.replace(/，$/, '')) : made;
+  };
 }
 
 /** Every chat shape, each making one piece of a line. */
@@ -401,7 +406,10 @@ function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boole
     mode = weakerMode(mode, p.mode);
   }
   const takesBack = pieces.some((p) => p.takesBack);
-  return { text, stakes: mode === 'flagged' ? [] : stakes, mode, shapes, ...(takesBack ? { takesBack } : {}) };
+  const quotes = pieces.flatMap((p) => p.quotes ?? []);
+  return {
+    text, stakes: mode === 'flagged' ? [] : stakes, mode, shapes, ...(takesBack ? { takesBack } : {}), ...(quotes.length > 0 ? { quotes } : {}),
+  };
 }
 
 /**

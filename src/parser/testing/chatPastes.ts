@@ -73,8 +73,9 @@ const MESSAGE_SHAPES: Readonly<Record<string, (r: Random) => ChatLine>> = {
   /** 「包猪20⏎31/20⏎刚才的撤销」, after a message it does not reach. */
   laterTakeBack: (r) => {
     const before = r.pick(BOUNDARIES)(r);
-    const own = message(r, [...opening(r), ...betLines(r).lines, r.pick(TAKE_BACK_LINES)], [], 'flagged', 'laterTakeBack');
-    return { ...own, text: before.text + own.text, kept: before.kept, takesBack: true };
+    const takeBack = r.pick(TAKE_BACK_LINES);
+    const own = message(r, [...opening(r), ...betLines(r).lines, takeBack], [], 'flagged', 'laterTakeBack');
+    return { ...own, text: before.text + own.text, kept: before.kept, takesBack: true, quotes: [takeBack] };
   },
   /** 「40.27各200⏎改成40.27各40」, after a message it does not reach. */
   laterCorrection: (r) => {
@@ -82,12 +83,13 @@ const MESSAGE_SHAPES: Readonly<Record<string, (r: Random) => ChatLine>> = {
     const { bet, correction } = correctedBet(r);
     const lines = [...opening(r), bet, ...betLines(r, 0, 1).lines, correction];
     const own = message(r, lines, [], 'flagged', 'laterCorrection');
-    return { ...own, text: before.text + own.text, kept: before.kept, takesBack: true };
+    return { ...own, text: before.text + own.text, kept: before.kept, takesBack: true, quotes: [correction] };
   },
   /** 「45/15各⏎100元」: the each list's amount on the next line is no amount of it. */
   eachAmountNextLine: (r) => {
     const numbers = Array.from({ length: r.int(2, 4) }, () => two(r.int(1, 49))).join(r.pick(['/', '.', '、', ',']));
-    return message(r, [`${numbers}各`, `${plainAmount(r).text}${r.pick(['元', '', '米'])}`], [], 'flagged', 'eachAmountNextLine');
+    const made = message(r, [`${numbers}各`, `${plainAmount(r).text}${r.pick(['元', '', '米'])}`], [], 'flagged', 'eachAmountNextLine');
+    return { ...made, quotes: [`${numbers}各`] };
   },
   /** 「1. 43各500⏎2. 包马30」: the indices are no numbers of the bets. */
   orderedList: (r) => {

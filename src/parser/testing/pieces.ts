@@ -16,6 +16,8 @@ export interface Piece {
   last?: boolean;
   /** It may stand right against a bet beside it (「43/200🙏」, 「谢谢43/200」). */
   glues?: boolean;
+  /** Text that could change the money: a flag on the line quotes each, whole and as written. */
+  quotes?: string[];
   /** It takes back, lowers or corrects a bet: its line books nothing, and may take back lines before it. */
   takesBack?: boolean;
 }
@@ -23,8 +25,12 @@ export interface Piece {
 export const piece = (text: string, stakes: string[], mode: Mode, shape: string, first = false): Piece =>
   ({ text, stakes: mode === 'flagged' ? [] : stakes, mode, shapes: [shape], ...(first ? { first } : {}) });
 
-/** A piece that takes back, lowers or corrects: it books nothing and is flagged. */
-export const takeBack = (text: string, shape: string): Piece => ({ ...piece(text, [], 'flagged', shape), takesBack: true });
+/** The piece, whose flag must quote each of `texts`. */
+export const quoting = (p: Piece, ...texts: string[]): Piece => ({ ...p, quotes: [...(p.quotes ?? []), ...texts] });
+
+/** A piece that takes back, lowers or corrects with `word`: it books nothing and is flagged, quoting the word. */
+export const takeBack = (text: string, shape: string, word: string): Piece =>
+  ({ ...quoting(piece(text, [], 'flagged', shape), word), takesBack: true });
 
 const MARK = '\u0001';
 

@@ -4,7 +4,7 @@
 // in which a format would book part of a line. Each table is one class; each line carries what
 // it means: exact, or flagged with nothing booked.
 import { plainAmount, SIGNS, two, type Amount } from './betTexts';
-import { piece, plainPiece, shell, write, type Piece } from './pieces';
+import { piece, plainPiece, quoting, shell, write, type Piece } from './pieces';
 import type { SeededRandom as Random } from './random';
 
 const LIST_FORMATS = ['each', 'hongkong', 'macau', 'slash', 'spacedEach'];
@@ -33,7 +33,8 @@ const UNSUPPORTED_TYPES: ReadonlyArray<{ words: readonly string[]; bet: (r: Rand
 /** 「平特牛20」, 「二全中14/5」, 「连肖蛇、猴20」, 「尾2/30」, 「红波50」. */
 function unsupportedBetType(r: Random): Piece {
   const type = r.pick(UNSUPPORTED_TYPES);
-  return piece(`${r.pick(type.words)}${gap(r)}${type.bet(r)}`, [], 'flagged', 'unsupportedBetType');
+  const word = r.pick(type.words);
+  return quoting(piece(`${word}${gap(r)}${type.bet(r)}`, [], 'flagged', 'unsupportedBetType'), word);
 }
 
 // 特码, 特 and 特肖 name the special number, the only bet the program takes.
@@ -190,7 +191,7 @@ function slang(r: Random): Piece {
   const word = r.pick(SLANG);
   const amount = plainAmount(r).text;
   const text = r.pick([`${word}${amount}`, `${word}各${amount}`, `包${word}${amount}`, `${word}${amount}${r.pick(['元', '米'])}`]);
-  return piece(text, [], 'flagged', 'slang');
+  return quoting(piece(text, [], 'flagged', 'slang'), word);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,14 +206,15 @@ const EACH_SYMBOLS = ['¥', '￥', '$', '💰', '=', '→'];
 function eachWithoutAmount(r: Random): Piece {
   const bare = r.next() < 0.4;
   const head = r.next() < 0.75 ? list(r, 2, 4, r.pick(['/', '.', '、', ',', ' '])) : signList(r).replace(/[\d.]+$/, '');
-  const made = piece(`${head}各${r.pick(bare ? BARE_ENDINGS : EACH_ENDINGS)}`, [], 'flagged', 'eachWithoutAmount');
+  const made = quoting(piece(`${head}各${r.pick(bare ? BARE_ENDINGS : EACH_ENDINGS)}`, [], 'flagged', 'eachWithoutAmount'), `${head}各`);
   return bare ? { ...made, last: true } : made;
 }
 
 /** 「26/31各¥30」: a symbol between 各 and its amount. */
 function symbolBeforeAmount(r: Random): Piece {
   const amount = plainAmount(r);
-  return piece(`${list(r, 2, 4, r.pick(['/', '.', '、']))}各${r.pick(EACH_SYMBOLS)}${amount.text}${r.pick(['', '元'])}`, [], 'flagged', 'symbolBeforeAmount');
+  const text = `${list(r, 2, 4, r.pick(['/', '.', '、']))}各${r.pick(EACH_SYMBOLS)}${amount.text}`;
+  return quoting(piece(`${text}${r.pick(['', '元'])}`, [], 'flagged', 'symbolBeforeAmount'), text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,7 +234,8 @@ const PARTIAL_READINGS: ReadonlyArray<(r: Random) => string> = [
 ];
 
 function partialReading(r: Random): Piece {
-  return piece(r.pick(PARTIAL_READINGS)(r), [], 'flagged', 'partialReading');
+  const text = r.pick(PARTIAL_READINGS)(r);
+  return quoting(piece(text, [], 'flagged', 'partialReading'), text);
 }
 
 /** Every shape of the safety net, each making one piece of a line. */

@@ -95,6 +95,8 @@ export interface Meaning {
    * booked whatever the rest of the paste says, and left out when its outcome is judged.
    */
   kept?: readonly string[];
+  /** Text that could change the money: a flag quotes each, whole and as written. */
+  quotes?: readonly string[];
 }
 
 /** `made` less one of each stake in `taken`, or undefined when `made` lacks one of them. */
@@ -128,6 +130,12 @@ export function keepsRule(made: readonly string[], errorCount: number, meaning: 
     case 'either': return outcome === 'exact' || outcome === 'flaggedNothing';
     case 'flagged': return outcome === 'flaggedNothing';
   }
+}
+
+/** The quotes of a flagged line that no error message holds whole and as written. */
+export function missingQuotes(errors: readonly ValidationError[], meaning: Meaning): string[] {
+  if (errors.length === 0) return [];
+  return (meaning.quotes ?? []).filter((quote) => !errors.some((e) => e.message.includes(quote)));
 }
 
 /** One line of a failure report: the line, what it means, what was booked and said. */
