@@ -12,7 +12,9 @@
 // is not known to be harmless (an unknown word, a name without a colon, a numeral left over),
 // or that takes back, corrects or quotes, books nothing and must be flagged. Everything else may
 // be read exactly or flagged, but never with a bet booked beside its flag.
-import { joinsIntoOneList, NOTATIONS, OTHER_NUMERAL_AMOUNTS, plainAmount, toFullWidth, two, type Amount } from './betTexts';
+import {
+  hours, joinsIntoOneList, NOTATIONS, OTHER_NUMERAL_AMOUNTS, plainAmount, plainTime, toFullWidth, two, type Amount,
+} from './betTexts';
 import { HARMLESS_SHAPES } from './harmlessShapes';
 import { piece, plainPiece, quoting, shell, takeBack, write, type Piece } from './pieces';
 import type { SeededRandom as Random } from './random';
@@ -188,10 +190,7 @@ function quoted(r: Random): Piece {
   return piece(`${open}${name}：${said}${close}${own}`, [], 'flagged', 'quoted');
 }
 
-const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? two(h) : String(h); };
 
-/** A real time written with an ASCII colon (「12:30」), which reads like a name. */
-const plainTime = (r: Random) => `${hours(r)}:${two(r.int(0, 59))}${r.next() < 0.2 ? `:${two(r.int(0, 59))}` : ''}`;
 
 /**
  * Parts of a line set apart before the formats read it, one placeholder each, and what they

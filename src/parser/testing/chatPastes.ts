@@ -2,7 +2,7 @@
 // reaches back to the previous blank line or chat header, or to the paste's start; a take-back
 // or correction line takes back every bet line before it in its message, so the message books
 // nothing and is flagged, while the messages before it keep their bets.
-import { plainAmount, READ_FORMATS, two } from './betTexts';
+import { numberList, plainAmount, READ_FORMATS } from './betTexts';
 import { chatLine, plainPiece, type ChatLine } from './chatMessages';
 import { chatHeader, politeWords, senderName } from './harmlessShapes';
 import { shell, write } from './pieces';
@@ -87,7 +87,7 @@ const MESSAGE_SHAPES: Readonly<Record<string, (r: Random) => ChatLine>> = {
   },
   /** 「45/15各⏎100元」: the each list's amount on the next line is no amount of it. */
   eachAmountNextLine: (r) => {
-    const numbers = Array.from({ length: r.int(2, 4) }, () => two(r.int(1, 49))).join(r.pick(['/', '.', '、', ',']));
+    const numbers = numberList(r, r.pick(['/', '.', '、', ',']));
     const made = message(r, [`${numbers}各`, `${plainAmount(r).text}${r.pick(['元', '', '米'])}`], [], 'flagged', 'eachAmountNextLine');
     return { ...made, quotes: [`${numbers}各`] };
   },

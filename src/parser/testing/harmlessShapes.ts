@@ -4,7 +4,7 @@
 // such lines exact), or flagged with nothing booked; never with a bet of its own.
 import type { Piece } from './pieces';
 import type { SeededRandom as Random } from './random';
-import { two } from './betTexts';
+import { plainTime, two } from './betTexts';
 
 const GREETINGS = ['老板好', '你好', '早上好', '晚上好', '老板', '各位老板好', '各位好', '各位', '老板晚上好', '哈喽'];
 const THANKS = ['谢谢', '谢谢老板', '辛苦了', '辛苦', '麻烦了', '麻烦', '感谢', '多谢', '麻烦老板', '谢谢各位', '请查收'];
@@ -17,19 +17,17 @@ const TAGS = ['[图片]', '[表情]', '[语音]', '[动画表情]', '[捂脸]', 
 const EMOJI = ['🙏', '👍', '😊', '🧧', '🌹', '👌', '🤝', '😄', '🎉', '❤️', '💪', '🙏🙏'];
 
 const COLONS = ['：', ':', '： '];
-const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? two(h) : String(h); };
-const clock = (r: Random) => `${hours(r)}:${two(r.int(0, 59))}${r.next() < 0.3 ? `:${two(r.int(0, 59))}` : ''}`;
 // Day and month stay within 1 to 49, where a slash between them reads like a bet.
 const dayMonth = (r: Random) => `${r.int(1, 12)}/${r.int(1, 28)}`;
 
 /** The headers chat apps put before a message: a name and a time, a date and a time. */
 const HEADERS: ReadonlyArray<(r: Random, name: string) => string> = [
-  (r, name) => `${name} ${dayMonth(r)} ${clock(r)}`,
-  (r, name) => `[${dayMonth(r)} ${clock(r)}] ${name}${r.pick(COLONS)}`,
-  (r, name) => `[${two(r.int(1, 28))}/${two(r.int(1, 12))}/${r.int(2024, 2027)} ${clock(r)}] ${name}${r.pick(COLONS)}`,
-  (r, name) => `${name} ${r.int(2024, 2027)}/${two(r.int(1, 12))}/${two(r.int(1, 28))} ${clock(r)}`,
-  (r, name) => `${r.int(2024, 2027)}-${two(r.int(1, 12))}-${two(r.int(1, 28))} ${clock(r)} ${name}`,
-  (r, name) => `${name}  ${clock(r)}`,
+  (r, name) => `${name} ${dayMonth(r)} ${plainTime(r)}`,
+  (r, name) => `[${dayMonth(r)} ${plainTime(r)}] ${name}${r.pick(COLONS)}`,
+  (r, name) => `[${two(r.int(1, 28))}/${two(r.int(1, 12))}/${r.int(2024, 2027)} ${plainTime(r)}] ${name}${r.pick(COLONS)}`,
+  (r, name) => `${name} ${r.int(2024, 2027)}/${two(r.int(1, 12))}/${two(r.int(1, 28))} ${plainTime(r)}`,
+  (r, name) => `${r.int(2024, 2027)}-${two(r.int(1, 12))}-${two(r.int(1, 28))} ${plainTime(r)} ${name}`,
+  (r, name) => `${name}  ${plainTime(r)}`,
 ];
 
 /** A chat app's header for a message: a name and a time, or a date and a time. */

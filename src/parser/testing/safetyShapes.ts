@@ -3,7 +3,7 @@
 // inside a bet, an order's index, slang for a sign, 各 with no amount after it, and the readings
 // in which a format would book part of a line. Each table is one class; each line carries what
 // it means: exact, or flagged with nothing booked.
-import { plainAmount, SIGNS, two, type Amount } from './betTexts';
+import { numberList, plainAmount, SIGNS, type Amount } from './betTexts';
 import { piece, plainPiece, quoting, shell, write, type Piece } from './pieces';
 import type { SeededRandom as Random } from './random';
 
@@ -11,8 +11,6 @@ const LIST_FORMATS = ['each', 'hongkong', 'macau', 'slash', 'spacedEach'];
 const SIGN_FORMATS = ['zodiac', 'zodiacEach', 'packageZodiac', 'packageEach', 'yixiao'];
 const AMOUNT_FORMATS = ['each', 'spacedEach', 'slash', 'hongkong', 'macau', 'zodiac', 'zodiacEach', 'packageZodiac', 'packageEach'];
 const gap = (r: Random) => r.pick(['', '', ' ', '：']);
-const list = (r: Random, min: number, max: number, join: string) =>
-  Array.from({ length: r.int(min, max) }, () => two(r.int(1, 49))).join(join);
 
 // ---------------------------------------------------------------------------------------------
 // Bet types the program does not take, before a bet of a format: the line is withheld.
@@ -205,7 +203,7 @@ const EACH_SYMBOLS = ['¥', '￥', '$', '💰', '=', '→'];
 /** 「12/30各」, 「31/20各。」, 「龙马各👍」: nothing booked, flagged. */
 function eachWithoutAmount(r: Random): Piece {
   const bare = r.next() < 0.4;
-  const head = r.next() < 0.75 ? list(r, 2, 4, r.pick(['/', '.', '、', ',', ' '])) : signList(r).replace(/[\d.]+$/, '');
+  const head = r.next() < 0.75 ? numberList(r, r.pick(['/', '.', '、', ',', ' '])) : signList(r).replace(/[\d.]+$/, '');
   const made = quoting(piece(`${head}各${r.pick(bare ? BARE_ENDINGS : EACH_ENDINGS)}`, [], 'flagged', 'eachWithoutAmount'), `${head}各`);
   return bare ? { ...made, last: true } : made;
 }
@@ -213,7 +211,7 @@ function eachWithoutAmount(r: Random): Piece {
 /** 「26/31各¥30」: a symbol between 各 and its amount. */
 function symbolBeforeAmount(r: Random): Piece {
   const amount = plainAmount(r);
-  const text = `${list(r, 2, 4, r.pick(['/', '.', '、']))}各${r.pick(EACH_SYMBOLS)}${amount.text}`;
+  const text = `${numberList(r, r.pick(['/', '.', '、']))}各${r.pick(EACH_SYMBOLS)}${amount.text}`;
   return quoting(piece(`${text}${r.pick(['', '元'])}`, [], 'flagged', 'symbolBeforeAmount'), text);
 }
 
