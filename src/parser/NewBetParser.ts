@@ -276,7 +276,8 @@ interface LineRead {
   rest: LineRest | null;
 }
 
-const LINE_BREAKS = /[\n\r\u2028\u2029]/;
+// 「\r\n」 is one line break, not a line break around an empty line that would end the message.
+const LINE_BREAKS = /\r\n|[\n\r\u2028\u2029]/;
 const NOT_BLANK = /\S/;
 
 /** The lines of a text that hold anything but white space. */
@@ -292,6 +293,25 @@ function restOf(line: ParseContext, prepared: PreparedLine | null): LineRest {
   return prepared
     ? { text: prepared.restore(shown), processed: !line.hasRemainingInput(), mayHoldBet: prepared.mayHoldBet(rest) }
     : { text: shown, processed: !line.hasRemainingInput(), mayHoldBet: mayHoldBet(rest) };
+}
+
+/**
+ * Whether text a format took in beside its bets is harmless. It may follow the rest's first
+ * part where that begins the line: 「[⟨1/27⟩ ⟨22:50⟩」 and 「] 张三：」 of 「[1/27 22:50] 张三：猪20一肖」
+ * are one header.
+ */
+function harmlessBeside(beside: string, line: ParseContext, prepared: PreparedLine | null): boolean {
+  if (isHarmlessRest(beside, line.originalInput, prepared?.quiet)) return true;
+  const rest = line.remainingInput;
+  const cut = rest.search(LINE_BREAKS);
+  const head = cut < 0 ? rest : rest.slice(0, cut);
+  return head !== '' && line.originalInput.startsWith(head) && isHarmlessRest(head + beside, line.originalInput, prepared?.quiet);
+}
+
+/** Text a format took in beside its bets, as written. */
+function shownUnread(unread: string, prepared: PreparedLine | null): string {
+  const shown = shownRest(unread).trim();
+  return prepared ? prepared.restore(shown) : shown;
 }
 
 /** The result check's errors for the bets of a line (numbers outside 1..49, amounts not above 0). */
@@ -318,18 +338,24 @@ function judged(
 ): LineRead {
   let holdsBets = false;
   let faults = false;
+  let unread: string | null = null;
   for (let i = 0; i < passes.length; i++) {
     const { result } = passes[i];
     if (result.bets.length > 0) holdsBets = true;
     if (result.errors.length > 0) faults = true;
+    if (unread === null && result.unread) unread = result.unread.find((beside) => !harmlessBeside(beside, line, prepared)) ?? null;
   }
   const rest = line.remainingInput === '' ? null : restOf(line, prepared);
   if (!holdsBets) return { written, passes, depthReached, holdsBets, withheld: false, rest };
   const text = written.trim();
   const checks = betChecks(passes);
-  if (rest !== null && !isHarmlessRest(line.remainingInput, line.originalInput, prepared?.quiet)) {
-    const errors = [...checks, { field: 'input', message: t.unreadLeftOver(rest.text, text) }];
-    return { written, passes, depthReached, holdsBets, withheld: true, rest: { ...rest, mayHoldBet: true, errors } };
+  const loudRest = rest !== null && !isHarmlessRest(line.remainingInput, line.originalInput, prepared?.quiet);
+  if (loudRest || unread !== null) {
+    // Text a format took in beside its bets is quoted as written when the rest is harmless.
+    const shown = loudRest ? rest.text : shownUnread(unread!, prepared);
+    const errors = [...checks, { field: 'input', message: t.unreadLeftOver(shown, text) }];
+    const kept = rest ?? { text: '', processed: true, mayHoldBet: true };
+    return { written, passes, depthReached, holdsBets, withheld: true, rest: { ...kept, mayHoldBet: true, errors } };
   }
   if (faults || checks.length > 0 || (depthReached && rest !== null)) {
     const errors = [...checks, { field: 'input', message: t.flaggedLine(text) }];

@@ -3,7 +3,7 @@ import { findYixiaoMatches, YIXIAO_PATTERN_SOURCE, type TextMatch } from '../mat
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
-import { signNumbers, signsIn } from '../zodiac';
+import { besideSigns, signNumbers, signsIn } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { cutSpans, makeBet, shareHalfUp, amountProblem } from './betMaking';
 
@@ -23,6 +23,7 @@ export class YixiaoStrategy extends BaseStrategy {
     const bets: ParsedBet[] = [];
     const errors: ValidationError[] = [];
     const consumed: TextMatch[] = [];
+    const unread: string[] = [];
     for (const match of findYixiaoMatches(text)) {
       try {
         const prefix = match.groups[1]!;
@@ -44,11 +45,14 @@ export class YixiaoStrategy extends BaseStrategy {
           for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign));
         }
         consumed.push(match);
+        // The prefix takes in all the text before the signs; what is not a sign is still unread.
+        const beside = besideSigns(prefix);
+        if (beside.trim() !== '') unread.push(beside);
       } catch (error) {
         errors.push({ field: 'parsing', message: t.yixiaoFailed + causeText(error) });
       }
     }
-    return { bets, errors, remainingInput: cutSpans(text, consumed), isComplete: consumed.length > 0 };
+    return { bets, errors, remainingInput: cutSpans(text, consumed), isComplete: consumed.length > 0, unread };
   }
 
   getPatterns(): RegExp[] {
