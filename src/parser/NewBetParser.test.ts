@@ -120,8 +120,8 @@ describe('parse loop examples', () => {
 
   it('parses a realistic mixed paste completely', { timeout: 60_000 }, async () => {
     const result = await parse(realisticPaste(140));
-    // Only its lines with a name and no colon beside a bet are withheld, each quoting the name.
-    expect(new Set(result.messages)).toEqual(new Set([t.unreadLeftOver('王五', '王五 10.1500米')]));
+    // Its senders are named with a colon, which is harmless beside a bet: every line books.
+    expect(result.messages).toEqual([]);
     expect(result.bets.every((b) => b.number >= 1 && b.number <= 49 && b.amount > 0)).toBe(true);
   });
 });
@@ -294,13 +294,29 @@ describe('mended faults', () => {
       expect(result.bets.every((b) => b.zodiac === '猪')).toBe(true);
     });
 
-    it.each([
-      ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`],
-      ['生肖龙各50 猪20一肖', `${PIG}×5 ${LONG}×12.5`],
-    ])('%j is unchanged', async (text, expected) => {
-      const result = await parse(text);
-      expect(result.stakes).toBe(expected);
+    it('reads the signs before 一肖 from the text before them', async () => {
+      const result = await parse('生肖龙各50 猪20一肖');
+      expect(result.stakes).toBe(`${PIG}×5 ${LONG}×12.5`);
       expect(result.errors).toEqual([]);
+    });
+
+    // The text before 一肖 is the signs' text: a word in it that is no sign is left over, as
+    // beside any other bet, and withholds the line.
+    it.each([
+      ['张三 猪蛇兔20一肖', '张三'],
+      ['小龙20一肖', '小'],
+      ['改日再约 蛇 1500一肖', '改日再约'],
+      ['[1/27 22:50] 张三：猪20一肖', null],
+      ['老板 猪20一肖 谢谢', null],
+    ])('%j books only when what stands beside the signs is harmless', async (text, word) => {
+      const result = await parse(text);
+      if (word === null) {
+        expect(result.stakes).toBe(`${PIG}×5`);
+        expect(result.errors).toEqual([]);
+      } else {
+        expect(result.stakes).toBe('');
+        expect(result.messages).toEqual([left(word, text)]);
+      }
     });
   });
 });
@@ -605,7 +621,7 @@ describe('a sign written with other numerals is read exactly or flagged', () => 
     ['猪一肖 龙20一肖', '', [left('猪一肖', '猪一肖 龙20一肖')]],
     ['龙５０', '', [unread('龙５０')]],
     // Numerals in a name are text like any other.
-    ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`, []],
+    ['张三 猪蛇兔20一肖', '', [left('张三', '张三 猪蛇兔20一肖')]],
     ['老三 龙马各50', '', [left('老三', '老三 龙马各50')]],
     ['老三：龙马各50', `${LONG},${HORSE}×12.5`, []],
   ])('%j stakes %s', readsAs);
@@ -841,7 +857,7 @@ describe('bets glued after a unit and words after a space are read as before', (
     ['01.02各2 千谢谢', '', [unread('01.02各2 千谢谢')]],
     // A numeral stops the text of signs unless it ends a name.
     ['鸡、羊、蛇 五十一肖；蛇、虎、马各1', '', [left('鸡、羊、蛇 五十一肖；', '鸡、羊、蛇 五十一肖；蛇、虎、马各1')]],
-    ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`, []],
+    ['张三 猪蛇兔20一肖', '', [left('张三', '张三 猪蛇兔20一肖')]],
   ])('%j stakes %s', readsAs);
 });
 

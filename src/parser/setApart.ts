@@ -10,7 +10,7 @@ import { mayHoldBet } from './leftOver';
 import { inHeaderPlace } from './messages';
 import { isClockWordTime, isRealTimeOrDate, isShortDate, isSlashDayAndMonth, timeOrDateEnd } from './timesAndDates';
 import {
-  isDigit, isFullWidthDigit, isHorizontalSpace, isSignCode, isWhiteSpace, HORIZONTAL_SPACE_CLASS as H, OTHER_NUMERAL_CLASS,
+  isDigit, isFullWidthDigit, isHorizontalSpace, isOtherNumeralCode, isSignCode, isWhiteSpace, HORIZONTAL_SPACE_CLASS as H, OTHER_NUMERAL_CLASS,
   PLACEHOLDER_FIRST, PLACEHOLDER_LAST, isPlaceholderCode,
 } from './textClasses';
 
@@ -86,7 +86,7 @@ function partAt(line: string, i: number): { end: number; kind: Kind; reading: st
 
 /**
  * The mention that begins at the @ at i (「@阿狗」), also glued to a bet (「50@小龙」), or null: a
- * name that holds a digit or a sign is said.
+ * name that holds a numeral of any script (「@二姐」) or a sign is said.
  */
 function mentionAt(line: string, i: number): { end: number; kind: Kind; reading: string } | null {
   let end = i + 1;
@@ -94,7 +94,7 @@ function mentionAt(line: string, i: number): { end: number; kind: Kind; reading:
   for (; end < line.length; end++) {
     const code = line.charCodeAt(end);
     if (isWhiteSpace(code) || MENTION_STOPS.has(code) || isPlaceholderCode(code)) break;
-    if (isDigit(code) || isFullWidthDigit(code) || isSignCode(code)) holdsBet = true;
+    if (isDigit(code) || isFullWidthDigit(code) || isOtherNumeralCode(code) || isSignCode(code)) holdsBet = true;
   }
   return end > i + 1 ? { end, kind: holdsBet ? 'flagged' : 'quiet', reading: '' } : null;
 }

@@ -312,7 +312,7 @@ function leftOverWord(shape: string): (r: Random) => Piece {
   const { words, mode, first } = LEFT_OVER_WORDS[shape];
   return (r) => {
     const word = r.pick(words);
-    const made = { ...piece(word, [], mode, shape, first), glues: !first };
+    const made = { ...piece(word, [], mode, shape, first), glues: !first, besideBet: true };
     return mode === 'flagged' ? quoting(made, word.replace(/，$/, '')) : made;
   };
 }
@@ -404,6 +404,9 @@ function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boole
     shapes.push(...p.shapes);
     mode = weakerMode(mode, p.mode);
   }
+  // With no bet on the line, the words that withhold a bet may be quiet or flagged.
+  const withoutBet = pieces.every((p) => p.besideBet || (p.mode !== 'flagged' && p.stakes.length === 0));
+  if (withoutBet && pieces.some((p) => p.besideBet)) mode = 'either';
   const takesBack = pieces.some((p) => p.takesBack);
   const quotes = pieces.flatMap((p) => p.quotes ?? []);
   return {

@@ -20,6 +20,11 @@ export interface Piece {
   quotes?: string[];
   /** It takes back, lowers or corrects a bet: its line books nothing, and may take back lines before it. */
   takesBack?: boolean;
+  /**
+   * Its mode holds only beside a bet: a word that withholds a line with a bet may stand quiet
+   * on a line with none (「同上」 alone books nothing and need not be flagged).
+   */
+  besideBet?: boolean;
 }
 
 export const piece = (text: string, stakes: string[], mode: Mode, shape: string, first = false): Piece =>
