@@ -890,3 +890,25 @@ describe('a paste of the new shapes is the sum of its lines', () => {
     expect([...together.messages].sort()).toEqual(alone.flatMap((r) => r.messages).sort());
   });
 });
+
+describe('a line after a 各 with no amount books nothing: it may be that amount', () => {
+  it.each([
+    ['04/25各\r\n1.25米', [unread('04/25各'), t.amountOfEarlier('1.25米', '04/25各')]],
+    ['01.02各\n\n03/5', [unread('01.02各')]],
+  ])('%j', async (text, messages) => {
+    const result = await parse(text);
+    expect(result.stakes).toBe(text.includes('\n\n') ? '3×5' : '');
+    expect(result.messages).toEqual(messages);
+  });
+});
+
+describe('a zodiac list books only when each piece is a sign', () => {
+  it.each([
+    ['龙 马羊各50', '马羊'],
+    ['龙x马各50', 'x'],
+  ])('%j withholds, quoting %j', async (text, word) => {
+    const result = await parse(text);
+    expect(result.stakes).toBe('');
+    expect(result.messages).toEqual([left(word, text)]);
+  });
+});

@@ -279,6 +279,7 @@ interface LineRead {
 // 「\r\n」 is one line break, not a line break around an empty line that would end the message.
 const LINE_BREAKS = /\r\n|[\n\r\u2028\u2029]/;
 const NOT_BLANK = /\S/;
+const EACH_WITHOUT_AMOUNT = /各[数數号號]?$/;
 
 /** The lines of a text that hold anything but white space. */
 function lineTexts(text: string): string[] {
@@ -383,11 +384,20 @@ class Message {
   private lines: LineRead[] = [];
   /** The lines before this one were taken back already. */
   private takenUpTo = 0;
+  /** The line before ends in a 各 with no amount (「45/15各」), whose amount the next line may be. */
+  private eachBefore: string | null = null;
 
   /** `mayTakeBack`: whether a line of the text may take back others; if none may, lines are not held. */
   constructor(private readonly merged: LineMerger, private readonly mayTakeBack: boolean) {}
 
   add(line: LineRead): void {
+    if (this.eachBefore !== null && line.holdsBets && !line.withheld) {
+      const text = line.written.trim();
+      line.withheld = true;
+      line.rest = { text, processed: true, mayHoldBet: false, errors: [{ field: 'input', message: t.amountOfEarlier(text, this.eachBefore) }] };
+    }
+    const written = line.written.trim();
+    this.eachBefore = !line.holdsBets && EACH_WITHOUT_AMOUNT.test(written) ? written : null;
     if (this.mayTakeBack) this.lines.push(line);
     else this.merged.addLine(line);
   }
@@ -406,6 +416,7 @@ class Message {
     for (const line of this.lines) this.merged.addLine(line);
     this.lines = [];
     this.takenUpTo = 0;
+    this.eachBefore = null;
   }
 }
 
