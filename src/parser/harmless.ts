@@ -18,7 +18,7 @@ const POLITE_WORDS = [
   '早', '好的', '好', '谢谢', '謝謝', '多谢', '多謝', '多谢晒', '多謝晒', '感谢', '感謝', '谢了', '謝了', '麻烦', '麻煩', '辛苦',
   '请', '請', '唔该', '唔該', '拜托', '拜託', '感恩', '收到', '祝', '发财', '發財', '恭喜', '好运', '好運', '大吉', '兄弟',
   '大哥', '哥', '美女', '帅哥', '帥哥', '靓仔', '靚仔', '亲', '親', '在吗', '在嗎', '哈哈', '哈', '嗯', '了', '啊', '呀', '啦',
-  '吧', '哦', '喔', '嘛', '呢', '请查收', '查收', '收下', '谢啦', '拜拜', 'ok', 'OK', 'Ok',
+  '吧', '哦', '喔', '嘛', '呢', '哈喽', '哈啰', '嗨', 'hi', 'Hi', 'hello', 'Hello', '请查收', '查收', '收下', '谢啦', '拜拜', 'ok', 'OK', 'Ok',
 ];
 
 const WORDS_BY_FIRST = new Map<number, string[]>();
@@ -34,7 +34,11 @@ function harmlessWordEnd(text: string, i: number): number {
 
 // Punctuation and emoji, which carry no number and no mark (the marks that take a bet back
 // make the line a take-back before it is read). An @ is a mention's, set apart where it has a name.
-const PUNCTUATION_OR_EMOJI = /(?:(?![@＠])[\p{P}\p{Extended_Pictographic}\p{Emoji_Modifier}\u{1f1e6}-\u{1f1ff}~～])+/uy;
+// A run stops before an opening bracket, which may begin a tag (「；[抱拳]」).
+const PUNCTUATION_OR_EMOJI = /(?:(?![@＠[【])[\p{P}\p{Extended_Pictographic}\p{Emoji_Modifier}\u{1f1e6}-\u{1f1ff}~～])+/uy;
+
+const C_OPEN_BRACKET = '['.charCodeAt(0);
+const C_OPEN_LENTICULAR = '【'.charCodeAt(0);
 
 /** A tag a chat app writes in brackets (「[图片]」, 「【语音】」): a short word holding no numeral. */
 function tagEnd(text: string, i: number): number {
@@ -50,10 +54,11 @@ function tagEnd(text: string, i: number): number {
 }
 
 // A chat header or a name before a colon where the line begins: 「张三：」, 「王五 ⟨3/10⟩ ⟨13:57⟩」,
-// 「[⟨1/27⟩ ⟨22:50⟩] 张三:」. Here ⟨…⟩, a time, date or mention set apart, is written \u0001.
+// 「[⟨1/27⟩ ⟨22:50⟩] 张三:」, and after a date and a time a name without a colon too (「⟨2026-05-24⟩
+// ⟨00:37⟩ Tom」). Here ⟨…⟩, a time, date or mention set apart, is written \u0001.
 const NAME = `[^\\s\\d０-９:：\\u0001\\[\\]【】()（）\\ue000-\\uf8ff]{1,20}`;
 const HEADER = new RegExp(
-  `^(?:[${H}]*(?:[\\[【(（][${H}]*)?(?:${NAME}[${H}]*)?(?:\\u0001[${H}]*)+(?:[\\]】)）][${H}]*)?(?:${NAME}[${H}]*[:：])?`
+  `^(?:[${H}]*(?:[\\[【(（][${H}]*)?(?:${NAME}[${H}]*)?(?:\\u0001[${H}]*)+(?:[\\]】)）][${H}]*)?(?:${NAME}[${H}]*[:：]|(?<=\\u0001[${H}]*\\u0001[${H}]+)${NAME}(?=[${H}]|$))?`
   + `|[${H}]*${NAME}[${H}]*[:：])`,
 );
 
@@ -99,6 +104,10 @@ export function isHarmlessRest(rest: string, line: string, quiet: (placeholder: 
     const tag = tagEnd(marked, i);
     if (tag > i) {
       i = tag;
+      continue;
+    }
+    if (code === C_OPEN_BRACKET || code === C_OPEN_LENTICULAR) {
+      i++;
       continue;
     }
     PUNCTUATION_OR_EMOJI.lastIndex = i;
