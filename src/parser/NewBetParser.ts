@@ -73,7 +73,7 @@ export class NewBetParser {
       await this.parseWithStrategies(context);
       // The context ends with the parse: its own list of bets is the answer's.
       const bets = config.aggregateBets ? aggregateBets(context.parsedBets) : context.parsedBets;
-      const errors = [...context.getAllErrors(), ...context.validateResults()];
+      const errors = quotedAsWritten(text, [...context.getAllErrors(), ...context.validateResults()]);
       const statistics = context.getStatistics();
       this.batcher.flush();
       return { bets, errors, statistics, ...(config.debugMode ? { debugReport: context.generateDebugReport() } : {}) };
@@ -280,6 +280,27 @@ interface LineRead {
 const LINE_BREAKS = /\r\n|[\n\r\u2028\u2029]/;
 const NOT_BLANK = /\S/;
 const EACH_WITHOUT_AMOUNT = /各[数數号號]?$/;
+
+/**
+ * The errors with each line they quote as the text wrote it: the lines are read without their
+ * format characters, but the bookmaker must find the line as pasted (「✖️」, not 「✖」).
+ */
+function quotedAsWritten(text: string, errors: ValidationError[]): ValidationError[] {
+  const read = withoutFormatCharacters(text);
+  if (read === text || errors.length === 0) return errors;
+  const written = text.split(LINE_BREAKS);
+  const lines = read.split(LINE_BREAKS);
+  if (written.length !== lines.length) return errors;
+  const quotes: Array<[string, string]> = [];
+  lines.forEach((line, i) => {
+    if (line !== written[i] && line.trim() !== '') quotes.push([`"${line.trim()}"`, `"${written[i].trim()}"`]);
+  });
+  return errors.map((error) => {
+    let message = error.message;
+    for (const [read, asWritten] of quotes) message = message.split(read).join(asWritten);
+    return message === error.message ? error : { ...error, message };
+  });
+}
 
 /** The lines of a text that hold anything but white space. */
 function lineTexts(text: string): string[] {

@@ -56,9 +56,10 @@ function tagEnd(text: string, i: number): number {
 // A chat header or a name before a colon where the line begins: 「张三：」, 「王五 ⟨3/10⟩ ⟨13:57⟩」,
 // 「[⟨1/27⟩ ⟨22:50⟩] 张三:」, and after a date and a time a name without a colon too (「⟨2026-05-24⟩
 // ⟨00:37⟩ Tom」). Here ⟨…⟩, a time, date or mention set apart, is written \u0001.
-const NAME = `[^\\s\\d０-９:：\\u0001\\[\\]【】()（）\\ue000-\\uf8ff]{1,20}`;
+const NAME = `[^\\s\\d０-９:：,，、;；。\\u0001\\[\\]【】()（）\\ue000-\\uf8ff]{1,20}`;
 const HEADER = new RegExp(
-  `^(?:[${H}]*(?:[\\[【(（][${H}]*)?(?:${NAME}[${H}]*)?(?:\\u0001[${H}]*)+(?:[\\]】)）][${H}]*)?(?:${NAME}[${H}]*[:：]|(?<=\\u0001[${H}]*\\u0001[${H}]+)${NAME}(?=[${H}]|$))?`
+  `^(?:[${H}]*\\u0001[${H}]*\\u0001[${H}]+${NAME}(?=[${H}]|$)`
+  + `|[${H}]*(?:[\\[【(（][${H}]*)?(?:${NAME}[${H}]*)?(?:\\u0001[${H}]*)+(?:[\\]】)）][${H}]*)?(?:${NAME}[${H}]*[:：])?`
   + `|[${H}]*${NAME}[${H}]*[:：])`,
 );
 
