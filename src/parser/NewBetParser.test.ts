@@ -306,6 +306,7 @@ describe('mended faults', () => {
       ['张三 猪蛇兔20一肖', '张三'],
       ['小龙20一肖', '小'],
       ['改日再约 蛇 1500一肖', '改日再约'],
+      ['猴鼠各 虎20一肖', '猴鼠各'],
       ['[1/27 22:50] 张三：猪20一肖', null],
       ['老板 猪20一肖 谢谢', null],
     ])('%j books only when what stands beside the signs is harmless', async (text, word) => {

@@ -88,8 +88,8 @@ describe('numerals of other forms and format characters', () => {
     ['٤٧各٥٠', '', [forms('٤٧٥٠', '٤٧各٥٠')]],
     ['43/2⁴', '', [forms('⁴', '43/2⁴')]],
     ['Ⅻ/100', '', [forms('Ⅻ', 'Ⅻ/100')]],
-    // A keycap is named with the digit it caps; its variation selector is gone.
-    ['27/2\ufe0f\u20e30\ufe0f\u20e3', '', [forms('2\u20e30\u20e3', '27/2\u20e30\u20e3')]],
+    // A keycap is named with the digit it caps, without its variation selector; the line is quoted as pasted.
+    ['27/2\ufe0f\u20e30\ufe0f\u20e3', '', [forms('2\u20e30\u20e3', '27/2\ufe0f\u20e30\ufe0f\u20e3')]],
     // Format characters are removed before the line is read: they cut and drop nothing.
     ['19/2\u200c2/07/11各20', '19,22,7,11×20', []],
     ['羊、猪、兔\u00ad各40', '11,23,35,47,7,19,31,43,3,15,27,39×10', []],
@@ -108,7 +108,8 @@ describe('taking back, lowering and correcting', () => {
   ])('%j books nothing and names %j', async (text, word) => {
     const result = await parse(text);
     expect(result.stakes).toBe('');
-    expect(result.messages).toEqual([cancelled(word, text.replace('\ufe0f', ''))]);
+    // The line is quoted as pasted, its variation selector too.
+    expect(result.messages).toEqual([cancelled(word, text)]);
   });
 
   it.each([

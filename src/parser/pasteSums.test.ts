@@ -14,16 +14,22 @@ import { isolatedParser, messages, stakesOf } from './testing/stakes';
 
 const sorted = (items: readonly string[]) => [...items].sort();
 
-/** A message whose lines take nothing back: a message of the generator, or chat lines one below the other. */
+/**
+ * A message whose lines take nothing back and hold no line after them: a message of the
+ * generator, or chat lines one below the other.
+ */
 function messageTakingNothingBack(r: Random): ChatLine {
   for (;;) {
     const made = r.next() < 0.5
       ? chatMessage(r)
       : (() => {
         const lines = Array.from({ length: r.int(2, 5) }, () => chatLine(r));
-        return { ...lines[0], text: lines.map((l) => l.text).join(r.pick(['\n', '\r\n'])), takesBack: lines.some((l) => l.takesBack) };
+        return {
+          ...lines[0], text: lines.map((l) => l.text).join(r.pick(['\n', '\r\n'])),
+          takesBack: lines.some((l) => l.takesBack), holdsNextLine: lines.slice(0, -1).some((l) => l.holdsNextLine),
+        };
       })();
-    if (!made.takesBack) return made;
+    if (!made.takesBack && !made.holdsNextLine) return made;
   }
 }
 

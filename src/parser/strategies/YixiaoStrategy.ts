@@ -7,6 +7,19 @@ import { besideSigns, signNumbers, signsIn } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { cutSpans, makeBet, shareHalfUp, amountProblem } from './betMaking';
 
+/**
+ * What the prefix took in beside the signs of its bet: all the text before them that is no sign;
+ * and signs before a 各 that more signs follow, a list of its own whose amount is missing
+ * (「猴鼠各 虎20一肖」), written whole.
+ */
+function besideTheSigns(prefix: string): string {
+  for (let i = prefix.lastIndexOf('各'); i >= 0; i = prefix.lastIndexOf('各', i - 1)) {
+    if (signsIn(prefix.slice(i + 1)).length > 0) return prefix.slice(0, i + 1) + besideSigns(prefix.slice(i + 1));
+    if (i === 0) break;
+  }
+  return besideSigns(prefix);
+}
+
 /** 「猪蛇兔20一肖」: the amount per sign named before it, divided over the sign's numbers. */
 export class YixiaoStrategy extends BaseStrategy {
   readonly name = 'yixiao';
@@ -45,8 +58,7 @@ export class YixiaoStrategy extends BaseStrategy {
           for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign));
         }
         consumed.push(match);
-        // The prefix takes in all the text before the signs; what is not a sign is still unread.
-        const beside = besideSigns(prefix);
+        const beside = besideTheSigns(prefix);
         if (beside.trim() !== '') unread.push(beside);
       } catch (error) {
         errors.push({ field: 'parsing', message: t.yixiaoFailed + causeText(error) });

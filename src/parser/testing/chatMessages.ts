@@ -30,6 +30,8 @@ export interface ChatLine extends Meaning {
   shape?: string;
   /** A line of it takes back, lowers or corrects: it may take back the lines before it. */
   takesBack?: boolean;
+  /** It ends in a 各 with no amount (「12/30各」): the line after it, its amount maybe, books nothing. */
+  holdsNextLine?: boolean;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -408,9 +410,10 @@ function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boole
   const withoutBet = pieces.every((p) => p.besideBet || (p.mode !== 'flagged' && p.stakes.length === 0));
   if (withoutBet && pieces.some((p) => p.besideBet)) mode = 'either';
   const takesBack = pieces.some((p) => p.takesBack);
+  const holdsNextLine = pieces[pieces.length - 1]?.last === true;
   const quotes = pieces.flatMap((p) => p.quotes ?? []);
   return {
-    text, stakes: mode === 'flagged' ? [] : stakes, mode, shapes, ...(takesBack ? { takesBack } : {}), ...(quotes.length > 0 ? { quotes } : {}),
+    text, stakes: mode === 'flagged' ? [] : stakes, mode, shapes, ...(takesBack ? { takesBack } : {}), ...(holdsNextLine ? { holdsNextLine } : {}), ...(quotes.length > 0 ? { quotes } : {}),
   };
 }
 

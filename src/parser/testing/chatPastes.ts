@@ -89,8 +89,7 @@ const MESSAGE_SHAPES: Readonly<Record<string, (r: Random) => ChatLine>> = {
   eachAmountNextLine: (r) => {
     const numbers = numberList(r, r.pick(['/', '.', '、', ',']));
     const made = message(r, [`${numbers}各`, `${plainAmount(r).text}${r.pick(['元', '', '米'])}`], [], 'flagged', 'eachAmountNextLine');
-    // Its 各 holds the next line, which then books nothing: no sum of lines read alone.
-    return { ...made, quotes: [`${numbers}各`], takesBack: true };
+    return { ...made, quotes: [`${numbers}各`], holdsNextLine: true };
   },
   /** 「1. 43各500⏎2. 包马30」: the indices are no numbers of the bets. */
   orderedList: (r) => {
