@@ -18,12 +18,15 @@ const WORDS = [
 // 「合单」); elsewhere they are ordinary words (「合计」, 「猪头」).
 const NEXT_TO = '0-9０-９零〇一二三四五六七八九单單双雙';
 const ONE_CHARACTER = `[尾头頭合](?=[${NEXT_TO}])|(?<=[${NEXT_TO}])[尾头頭合]`;
+// Standing alone before a colon, as the head of the bets after it (「小：5 14 15各2」, 「大单：20/5」),
+// these name a type too; inside a name they do not (「老大：」).
+const HEADING = '(?<!\\S)(?:[大小][单單双雙]|[尾头頭合单單双雙大小波])(?=[ \\t\u3000]*[:：])';
 
-const FIND = new RegExp(`${WORDS.join('|')}|${ONE_CHARACTER}`);
+const FIND = new RegExp(`${WORDS.join('|')}|${ONE_CHARACTER}|${HEADING}`);
 
 // The first characters of the types: a line that holds none (most bet lines) holds no type, and
 // one search for them costs less than the search for the types.
-const FIRST_CHARACTERS = new RegExp(`[${[...new Set([...WORDS.map((word) => word[0]), '尾', '头', '頭', '合'])].join('')}]`);
+const FIRST_CHARACTERS = new RegExp(`[${[...new Set([...WORDS.map((word) => word[0]), ...'尾头頭合单單双雙大小波'])].join('')}]`);
 
 /** The first bet type the program does not take named in the line, or null. */
 export function unsupportedBetTypeIn(line: string): string | null {

@@ -170,6 +170,8 @@ describe('bet types the program does not take', () => {
     ['头4/5', '头'], ['2尾各10', '尾'], ['连肖蛇、猴20', '连肖'], ['連肖蛇猴20', '連肖'], ['二全中14/5', '二全中'],
     ['三中三 1.2.3各10', '三中三'], ['二中二14.15各10', '二中二'], ['特碰 14/5', '特碰'], ['合肖 马羊20', '合肖'],
     ['红波20', '红波'], ['藍波50', '藍波'], ['单双 单100', '单双'], ['大小 大50', '大小'], ['合单20', '合'],
+    // Heading the bets after a colon.
+    ['小：5 14 15各 2米', '小'], ['大单：20.1米', '大单'], ['头：4/10.5', '头'], ['合: 2/50', '合'],
   ])('%j names %j', async (text, type) => {
     const result = await parse(text);
     expect(result.stakes).toBe('');
@@ -183,6 +185,8 @@ describe('bet types the program does not take', () => {
     // 合计 is no bet type, but no harmless word either.
     ['合计 43/200', '', [left('合计', '合计 43/200')]],
     ['猪头 43/200', '', [left('猪头', '猪头 43/200')]],
+    // Inside a sender's name they name no type.
+    ['老大：43/200', '43×200', []],
   ])('%j stakes %j', readsAs);
 });
 
