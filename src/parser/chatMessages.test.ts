@@ -10,7 +10,7 @@ vi.hoisted(() => {
   vi.spyOn(console, 'log').mockImplementation(() => {});
 });
 
-import { chatLine, HARMLESS, shapeLine, type ChatLine } from './testing/chatMessages';
+import { CHAT_SHAPES, chatLine, HARMLESS, LONG_SHAPES, shapeLine, type ChatLine } from './testing/chatMessages';
 import { chatMessage, HARMLESS_MESSAGES, MESSAGE_SHAPE_NAMES, messageOf } from './testing/chatPastes';
 import { seededRandom as random } from './testing/random';
 import { describeReading, isolatedParser, keepsRule, missingQuotes, outcomeOf, stakesOf } from './testing/stakes';
@@ -45,6 +45,20 @@ describe('a chat line of known meaning', () => {
   it('with more times before its bet than the parser can set apart books it whole, or nothing and is flagged', { timeout: 120_000 }, async () => {
     const r = random(6400);
     expect(brokenOf(await read(generated(6, () => shapeLine(r, 'manyTimes', false, 0))))).toEqual({ broken: 0, first: [] });
+  });
+});
+
+// Every chat shape beside plain bets of the formats, with separators and without: a shape must
+// neither take in a bet beside it nor give it a part of its own.
+describe('a chat shape beside plain bets', () => {
+  const cases = Object.keys(CHAT_SHAPES).flatMap((shape, i) => [
+    { shape, joined: 'with separators', glued: false, seed: 300 + 2 * i },
+    { shape, joined: 'without separators', glued: true, seed: 301 + 2 * i },
+  ]);
+  it.each(cases)('$shape, $joined: keeps its rule', { timeout: 120_000 }, async ({ shape, glued, seed }) => {
+    const r = random(seed);
+    const count = LONG_SHAPES.has(shape) ? 2 : 400;
+    expect(brokenOf(await read(generated(count, () => shapeLine(r, shape, glued))))).toEqual({ broken: 0, first: [] });
   });
 });
 

@@ -21,8 +21,11 @@ const POLITE_WORDS = [
   '吧', '哦', '喔', '嘛', '呢', '哈喽', '哈啰', '嗨', 'hi', 'Hi', 'hello', 'Hello', '请查收', '查收', '收下', '谢啦', '拜拜', 'ok', 'OK', 'Ok',
 ];
 
+// The parts of the day, which go with a time set apart (「下午⟨3点⟩」).
+const DAY_PARTS = ['上午', '下午', '中午', '晚上', '早上', '凌晨', '傍晚', '今晚', '今早'];
+
 const WORDS_BY_FIRST = new Map<number, string[]>();
-for (const word of [...FORMAT_WORDS, ...POLITE_WORDS].sort((a, b) => b.length - a.length)) {
+for (const word of [...FORMAT_WORDS, ...POLITE_WORDS, ...DAY_PARTS].sort((a, b) => b.length - a.length)) {
   const first = word.charCodeAt(0);
   WORDS_BY_FIRST.set(first, [...(WORDS_BY_FIRST.get(first) ?? []), word]);
 }
@@ -55,11 +58,11 @@ function tagEnd(text: string, i: number): number {
 
 // A chat header or a name before a colon where the line begins: 「张三：」, 「王五 ⟨3/10⟩ ⟨13:57⟩」,
 // 「[⟨1/27⟩ ⟨22:50⟩] 张三:」, and after a date and a time a name without a colon too (「⟨2026-05-24⟩
-// ⟨00:37⟩ Tom」). Here ⟨…⟩, a time, date or mention set apart, is written \u0001.
+// ⟨00:37⟩ Tom」); a name glued to a time is no header's (「加急⟨04点⟩」). Here ⟨…⟩, a time, date or mention set apart, is written \u0001.
 const NAME = `[^\\s\\d０-９:：,，、;；。\\u0001\\[\\]【】()（）\\ue000-\\uf8ff]{1,20}`;
 const HEADER = new RegExp(
   `^(?:[${H}]*\\u0001[${H}]*\\u0001[${H}]+${NAME}(?=[${H}]|$)`
-  + `|[${H}]*(?:[\\[【(（][${H}]*)?(?:${NAME}[${H}]*)?(?:\\u0001[${H}]*)+(?:[\\]】)）][${H}]*)?(?:${NAME}[${H}]*[:：])?`
+  + `|[${H}]*(?:[\\[【(（][${H}]*)?(?:${NAME}[${H}]+)?(?:\\u0001[${H}]*)+(?:[\\]】)）][${H}]*)?(?:${NAME}[${H}]*[:：])?`
   + `|[${H}]*${NAME}[${H}]*[:：])`,
 );
 

@@ -52,6 +52,7 @@ const MAY_HOLD_PART = new RegExp(
 );
 
 const C_AT = 64;
+const NOT_BLANK = /\S/;
 const SHORT_DATE_LEADS = new Set(Array.from('.-/', (c) => c.charCodeAt(0)));
 // A mention's name runs up to white space or one of these.
 const MENTION_STOPS = new Set(Array.from(',，、;；:：!！?？。()（）[]【】「」『』"“”\'‘’<>《》/@', (c) => c.charCodeAt(0)));
@@ -69,7 +70,8 @@ function partAt(line: string, i: number): { end: number; kind: Kind; reading: st
     if (isSlashDayAndMonth(written)) {
       // Before a time, a real day and month is a header's date where a header stands, and is said
       // elsewhere; anything else is a slash bet (「43/20 12:30」).
-      if (isRealTimeOrDate(written)) return { end: note, kind: inHeaderPlace(line, i) ? 'quiet' : 'flagged', reading: '' };
+      // A header has a name or a bracket before a day and month: 「14/5 6:18 包马20」 may be a bet.
+      if (isRealTimeOrDate(written)) return { end: note, kind: inHeaderPlace(line, i) && NOT_BLANK.test(line.slice(0, i)) ? 'quiet' : 'flagged', reading: '' };
     } else if (!isShortDate(written)) {
       return { end: note, kind: isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
     } else if (!inAmountPlace && !SHORT_DATE_LEADS.has(line.charCodeAt(i - 1)) && isRealTimeOrDate(written)) {

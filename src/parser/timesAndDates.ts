@@ -137,6 +137,9 @@ export function isRealTimeOrDate(written: string): boolean {
   }
   const pieces = written.split(/[-/.]/);
   const parts = pieces.map(Number);
+  // A year of a chat's date is near today's: 「21/2/1000」 is no date.
+  const year = pieces.findIndex((piece) => piece.length === 4);
+  if (year >= 0 && (parts[year] < 1900 || parts[year] > 2100)) return false;
   // A day and month joined by a slash, or before the year, may come in either order.
   if (written.includes('/') && parts.length === 2) return isMonthAndDay(parts[0], parts[1]) || isMonthAndDay(parts[1], parts[0]);
   if (pieces[2]?.length === 4) return isMonthAndDay(parts[0], parts[1]) || isMonthAndDay(parts[1], parts[0]);

@@ -7,6 +7,9 @@ import { besideSigns, signNumbers, signsIn } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { cutSpans, makeBet, shareHalfUp, amountProblem } from './betMaking';
 
+const EACH_FIRST = /^\s*各/;
+const isDigitCode = (code: number) => code >= 48 && code <= 57;
+
 /**
  * What the prefix took in beside the signs of its bet: all the text before them that is no sign;
  * and signs before a 各 that more signs follow, a list of its own whose amount is missing
@@ -58,7 +61,8 @@ export class YixiaoStrategy extends BaseStrategy {
           for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign));
         }
         consumed.push(match);
-        const beside = besideTheSigns(prefix);
+        // A 各 right after the digits before it is that list's (「35/03各🙏鸡20一肖」): no sign's text.
+        const beside = EACH_FIRST.test(prefix) && isDigitCode(text.charCodeAt(match.index - 1)) ? prefix : besideTheSigns(prefix);
         if (beside.trim() !== '') unread.push(beside);
       } catch (error) {
         errors.push({ field: 'parsing', message: t.yixiaoFailed + causeText(error) });
