@@ -47,6 +47,10 @@ describe('what a line may leave beside its bets', () => {
     ['老板 43/200 谢谢', '43×200', []],
     ['各位老板好，01.02各100，辛苦了', '1,2×100', []],
     ['麻烦老板 包马200 多谢', `${HORSE}×50`, []],
+    ['2026-05-24 00:37 Tom 43/200', '43×200', []],
+    ['43/200；[抱拳]', '43×200', []],
+    ['哈喽 43/200', '43×200', []],
+    ['下午3点 43/200', '43×200', []],
     // Anything else beside a bet withholds the line, quoting what is left as written.
     ['小龙20', '', [left('小', '小龙20')]],
     ['羊各4旧', '', [left('旧', '羊各4旧')]],
@@ -55,6 +59,10 @@ describe('what a line may leave beside its bets', () => {
     ['王五 43/200', '', [left('王五', '王五 43/200')]],
     ['43/200 张三:', '', [left('张三:', '43/200 张三:')]],
     ['@小王12 36各1000块', '', [left('@小王12 块', '@小王12 36各1000块')]],
+    ['@二姐 43/200', '', [left('@二姐', '@二姐 43/200')]],
+    ['老陈， 6点08分 43/200', '', [left('老陈， 6点08分', '老陈， 6点08分 43/200')]],
+    ['Tom 11/18 3:05 老规矩 43/200', '', [left('Tom 11/18 3:05 老规矩', 'Tom 11/18 3:05 老规矩 43/200')]],
+    ['加急04点 43/200', '', [left('加急04点', '加急04点 43/200')]],
     ['43/200 x2', '', [left('x2', '43/200 x2')]],
     ['43/200 +5', '', [left('+5', '43/200 +5')]],
     // A line that books no bet stays quiet unless its rest may hold one.
@@ -118,6 +126,8 @@ describe('taking back, lowering and correcting', () => {
       t.takenBack('包猪20', '刚才的撤销'), t.takenBack('31/20个', '刚才的撤销'), cancelled('撤销', '刚才的撤销'),
     ]],
     ['40.27各200\n改成40.27各40', '', [t.takenBack('40.27各200', '改成40.27各40'), cancelled('改成', '改成40.27各40')]],
+    // 「\r\n」 is one line break, no blank line between.
+    ['王五:\r\n35-16各数448米\r\n上面不要了', '', [t.takenBack('35-16各数448米', '上面不要了'), cancelled('不要', '上面不要了')]],
     // Back to the blank line before it only.
     ['43/200\n\n包猪20\n刚才的撤销', '43×200', [t.takenBack('包猪20', '刚才的撤销'), cancelled('撤销', '刚才的撤销')]],
     // Back to the chat header that begins its message.
@@ -144,6 +154,10 @@ describe('dates and indices', () => {
     ['[1/27 22:50]', '', []],
     ['19/06/2026', '', []],
     ['[19/06/2026 01:19] 张三：01/100', '1×100', []],
+    // A year far from today's makes no date: the text is a bet read in part.
+    ['21/2/1000', '', [unread('21/2/1000')]],
+    // A day and month before a time with no name or bracket before them may be a bet.
+    ['14/5 6:18 包马20', '', [left('14/5 6:18', '14/5 6:18 包马20')]],
     ['2026-06-19 01:19 张三：43/200', '43×200', []],
     // Written like a day and month but none, it is a bet beside a time.
     ['43/20 12:30', '43×20', []],
