@@ -68,9 +68,9 @@ function partAt(line: string, i: number): { end: number; kind: Kind; reading: st
       return { end: note, kind: !inAmountPlace && isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
     }
     if (isSlashDayAndMonth(written)) {
-      // Before a time, a real day and month is a header's date where a header stands, and is said
-      // elsewhere; anything else is a slash bet (「43/20 12:30」).
-      // A header has a name or a bracket before a day and month: 「14/5 6:18 包马20」 may be a bet.
+      // Before a time, a real day and month is a header's date where a header stands, after a name
+      // or a bracket, and is said elsewhere (「14/5 6:18 包马20」 may be a bet); anything else is a
+      // slash bet (「43/20 12:30」).
       if (isRealTimeOrDate(written)) return { end: note, kind: inHeaderPlace(line, i) && NOT_BLANK.test(line.slice(0, i)) ? 'quiet' : 'flagged', reading: '' };
     } else if (!isShortDate(written)) {
       return { end: note, kind: isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };

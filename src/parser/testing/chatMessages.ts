@@ -391,6 +391,8 @@ function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boole
   let mode: Mode = 'exact';
   const stakes: string[] = [];
   const shapes: string[] = [];
+  // A sender's name and a time after it are a chat header's layout (「王五 11点」): the name may be harmless.
+  const header = pieces[0]?.shapes[0] === 'nameWithoutColon' && !pieces[0].text.endsWith('，') && pieces[1]?.shapes[0] === 'times';
   for (const [i, p] of pieces.entries()) {
     if (i > 0) {
       const before = pieces[i - 1];
@@ -404,7 +406,7 @@ function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boole
     text += p.text;
     stakes.push(...p.stakes);
     shapes.push(...p.shapes);
-    mode = weakerMode(mode, p.mode);
+    mode = weakerMode(mode, i === 0 && header ? 'either' : p.mode);
   }
   // With no bet on the line, the words that withhold a bet may be quiet or flagged.
   const withoutBet = pieces.every((p) => p.besideBet || (p.mode !== 'flagged' && p.stakes.length === 0));
