@@ -1,6 +1,6 @@
 // The parse loop and the parser facade every caller uses.
 import type { ParsedBet, ValidationError } from '../types';
-import { parserText as t } from '../strings/parser';
+import { parserText as t, quotedText } from '../strings/parser';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
 import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
@@ -293,7 +293,7 @@ function quotedAsWritten(text: string, errors: ValidationError[]): ValidationErr
   if (written.length !== lines.length) return errors;
   const quotes: Array<[string, string]> = [];
   lines.forEach((line, i) => {
-    if (line !== written[i] && line.trim() !== '') quotes.push([`"${line.trim()}"`, `"${written[i].trim()}"`]);
+    if (line !== written[i] && line.trim() !== '') quotes.push([quotedText(line.trim()), quotedText(written[i].trim())]);
   });
   return errors.map((error) => {
     let message = error.message;
@@ -412,13 +412,12 @@ class Message {
   constructor(private readonly merged: LineMerger, private readonly mayTakeBack: boolean) {}
 
   add(line: LineRead): void {
+    const text = line.written.trim();
     if (this.eachBefore !== null && line.holdsBets && !line.withheld) {
-      const text = line.written.trim();
       line.withheld = true;
       line.rest = { text, processed: true, mayHoldBet: false, errors: [{ field: 'input', message: t.amountOfEarlier(text, this.eachBefore) }] };
     }
-    const written = line.written.trim();
-    this.eachBefore = !line.holdsBets && EACH_WITHOUT_AMOUNT.test(written) ? written : null;
+    this.eachBefore = !line.holdsBets && EACH_WITHOUT_AMOUNT.test(text) ? text : null;
     if (this.mayTakeBack) this.lines.push(line);
     else this.merged.addLine(line);
   }

@@ -2,6 +2,8 @@
 // Numbers are inserted in their shortest decimal form, which is what String(n) gives.
 
 const q = (text: string): string => `"${text}"`;
+/** How the parser's messages quote a text. */
+export const quotedText = q;
 const AMOUNT_TOO_HIGH = '单次投注金额不能超过100万';
 
 export const parserText = {
