@@ -333,7 +333,7 @@ function judged(
   const checks = betChecks(passes);
   if (rest !== null && !isHarmlessRest(line.remainingInput, line.originalInput, prepared?.quiet)) {
     const errors = [...checks, { field: 'input', message: t.unreadLeftOver(rest.text, written.trim()) }];
-    return { written, passes, depthReached, holdsBets, withheld: true, rest: { ...rest, mayHoldBet: true, errors } };
+    return { written, passes, depthReached, holdsBets, withheld: true, rest: { text: rest.text, processed: rest.processed, mayHoldBet: true, errors } };
   }
   if (faults || checks.length > 0 || (depthReached && rest !== null)) {
     const errors = [...checks, { field: 'input', message: t.flaggedLine(written.trim()) }];
