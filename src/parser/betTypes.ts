@@ -22,10 +22,16 @@ const ONE_CHARACTER = `[尾头頭合](?=[${NEXT_TO}])|(?<=[${NEXT_TO}])[尾头�
 const FIND = new RegExp(`${WORDS.join('|')}|${ONE_CHARACTER}`);
 
 // The first characters of the types: a line that holds none (most bet lines) holds no type, and
-// one search for them costs less than the search for the types.
-const FIRST_CHARACTERS = new RegExp(`[${[...new Set([...WORDS.map((word) => word[0]), '尾', '头', '頭', '合'])].join('')}]`);
+// one walk of it costs less than the search for the types.
+const FIRST_CHARACTERS = new Uint8Array(0x10000);
+for (const word of [...WORDS, '尾', '头', '頭', '合']) FIRST_CHARACTERS[word.charCodeAt(0)] = 1;
+
+function mayHoldType(line: string): boolean {
+  for (let i = 0; i < line.length; i++) if (FIRST_CHARACTERS[line.charCodeAt(i)] === 1) return true;
+  return false;
+}
 
 /** The first bet type the program does not take named in the line, or null. */
 export function unsupportedBetTypeIn(line: string): string | null {
-  return FIRST_CHARACTERS.test(line) ? (FIND.exec(line)?.[0] ?? null) : null;
+  return mayHoldType(line) ? (FIND.exec(line)?.[0] ?? null) : null;
 }
