@@ -308,13 +308,18 @@ function lineTexts(text: string): string[] {
   return text.split(LINE_BREAKS).filter((line) => line.trim() !== '');
 }
 
-/** What a line's loop left unread, shown as written (cuts inside it leave line breaks). */
-function restOf(line: ParseContext, prepared: PreparedLine | null): LineRest {
+/**
+ * What a line's loop left unread, shown as written (cuts inside it leave line breaks). A line
+ * that read a bet decides `mayHoldBet` itself, so `holdsBets` spares the check.
+ */
+function restOf(line: ParseContext, prepared: PreparedLine | null, holdsBets: boolean): LineRest {
   const rest = line.remainingInput;
   const shown = shownRest(rest);
+  const processed = !line.hasRemainingInput();
+  if (holdsBets) return { text: prepared ? prepared.restore(shown) : shown, processed, mayHoldBet: false };
   return prepared
-    ? { text: prepared.restore(shown), processed: !line.hasRemainingInput(), mayHoldBet: prepared.mayHoldBet(rest) }
-    : { text: shown, processed: !line.hasRemainingInput(), mayHoldBet: mayHoldBet(rest) };
+    ? { text: prepared.restore(shown), processed, mayHoldBet: prepared.mayHoldBet(rest) }
+    : { text: shown, processed, mayHoldBet: mayHoldBet(rest) };
 }
 
 /**
@@ -367,23 +372,24 @@ function judged(
     if (result.errors.length > 0) faults = true;
     if (unread === null && result.unread) unread = result.unread.find((beside) => !harmlessBeside(beside, line, prepared)) ?? null;
   }
-  const rest = line.remainingInput === '' ? null : restOf(line, prepared);
+  const rest = line.remainingInput === '' ? null : restOf(line, prepared, holdsBets);
   if (!holdsBets) return { written, passes, depthReached, holdsBets, withheld: false, rest };
-  const text = written.trim();
   const checks = betChecks(passes);
   const loudRest = rest !== null && !isHarmlessRest(line.remainingInput, line.originalInput, prepared?.quiet);
   if (loudRest || unread !== null) {
     // Text a format took in beside its bets is quoted as written when the rest is harmless.
     const shown = loudRest ? rest.text : shownUnread(unread!, prepared);
-    const errors = [...checks, { field: 'input', message: t.unreadLeftOver(shown, text) }];
-    const kept = rest ?? { text: '', processed: true, mayHoldBet: true };
-    return { written, passes, depthReached, holdsBets, withheld: true, rest: { ...kept, mayHoldBet: true, errors } };
+    const errors = [...checks, { field: 'input', message: t.unreadLeftOver(shown, written.trim()) }];
+    return {
+      written, passes, depthReached, holdsBets, withheld: true,
+      rest: { text: rest?.text ?? '', processed: rest?.processed ?? true, mayHoldBet: true, errors },
+    };
   }
   if (faults || checks.length > 0 || (depthReached && rest !== null)) {
-    const errors = [...checks, { field: 'input', message: t.flaggedLine(text) }];
+    const errors = [...checks, { field: 'input', message: t.flaggedLine(written.trim()) }];
     return { written, passes, depthReached, holdsBets, withheld: true, rest: { text: rest?.text ?? '', processed: true, mayHoldBet: false, errors } };
   }
-  return { written, passes, depthReached, holdsBets, withheld: false, rest: rest && { ...rest, mayHoldBet: false } };
+  return { written, passes, depthReached, holdsBets, withheld: false, rest };
 }
 
 /** A line that books nothing on purpose (see `readingOf`): all of it is left, with its one error. */

@@ -25,10 +25,16 @@ const HEADING = '(?<!\\S)(?:[大小][单單双雙]|[尾头頭合单單双雙大�
 const FIND = new RegExp(`${WORDS.join('|')}|${ONE_CHARACTER}|${HEADING}`);
 
 // The first characters of the types: a line that holds none (most bet lines) holds no type, and
-// one search for them costs less than the search for the types.
-const FIRST_CHARACTERS = new RegExp(`[${[...new Set([...WORDS.map((word) => word[0]), ...'尾头頭合单單双雙大小波'])].join('')}]`);
+// one walk of it costs less than the search for the types.
+const FIRST_CHARACTERS = new Uint8Array(0x10000);
+for (const word of [...WORDS, ...'尾头頭合单單双雙大小波']) FIRST_CHARACTERS[word.charCodeAt(0)] = 1;
+
+function mayHoldType(line: string): boolean {
+  for (let i = 0; i < line.length; i++) if (FIRST_CHARACTERS[line.charCodeAt(i)] === 1) return true;
+  return false;
+}
 
 /** The first bet type the program does not take named in the line, or null. */
 export function unsupportedBetTypeIn(line: string): string | null {
-  return FIRST_CHARACTERS.test(line) ? (FIND.exec(line)?.[0] ?? null) : null;
+  return mayHoldType(line) ? (FIND.exec(line)?.[0] ?? null) : null;
 }

@@ -13,12 +13,18 @@ const HEADER_LEAD = new RegExp(`${LEAD}$`);
 // A header is short: only the line's first characters are searched, however long it is.
 const HEADER_REACH = 64;
 
+const C_COLON = ':'.charCodeAt(0);
+const C_WIDE_COLON = '：'.charCodeAt(0);
+
 /** Whether the line begins with a chat app's header, and so begins a message. */
 export function startsMessage(line: string): boolean {
-  const colon = line.indexOf(':');
-  const wide = line.indexOf('：');
-  if ((colon < 0 || colon > HEADER_REACH) && (wide < 0 || wide > HEADER_REACH)) return false;
-  return HEADER.test(line.length > HEADER_REACH ? line.slice(0, HEADER_REACH) : line);
+  // A header's time holds a colon among the first characters; most lines hold none there.
+  const reach = Math.min(line.length, HEADER_REACH + 1);
+  for (let i = 0; i < reach; i++) {
+    const code = line.charCodeAt(i);
+    if (code === C_COLON || code === C_WIDE_COLON) return HEADER.test(line.length > HEADER_REACH ? line.slice(0, HEADER_REACH) : line);
+  }
+  return false;
 }
 
 /** Whether a date or time at i stands where a chat header's does, at the line's start. */

@@ -53,6 +53,8 @@ export type LineReading =
   | { withheld: null; prepared: PreparedLine | null; takesBack: false };
 
 const withheld = (message: string, takesBack = false): LineReading => ({ withheld: { field: 'input', message }, prepared: null, takesBack });
+// Most lines are read as written: one answer serves them all.
+const AS_WRITTEN: LineReading = { withheld: null, prepared: null, takesBack: false };
 
 /** How one line is read (see above); a line that books nothing shows all of itself, trimmed. */
 export function readingOf(line: string): LineReading {
@@ -66,6 +68,6 @@ export function readingOf(line: string): LineReading {
   if (type !== null) return withheld(t.unsupportedBetType(type, text));
   const prepared = prepareLine(line);
   if (prepared === TOO_MANY_PARTS) return withheld(t.tooManyParts(text));
-  return { withheld: null, prepared, takesBack: false };
+  return prepared === null ? AS_WRITTEN : { withheld: null, prepared, takesBack: false };
 }
 
