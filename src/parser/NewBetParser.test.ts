@@ -12,6 +12,7 @@ import { PATHOLOGICAL_INPUTS, realisticPaste } from './testing/fixtures';
 import { isolatedParser, messages, stakes } from './testing/stakes';
 import type { StrategyResult } from './types';
 import type { ParsedBet } from '../types';
+import { parserText as t } from '../strings/parser';
 
 const parse = async (text: string, config = {}) => {
   const result = await isolatedParser().parseBets(text, config);
@@ -56,20 +57,21 @@ describe('parse loop examples', () => {
 
   it('stops at the pass limit and says so, even when the rest is a bet', async () => {
     const result = await parse('43/200 01.02各100', { maxDepth: 1 });
-    expect(result.stakes).toBe('1,2×100');
+    expect(result.stakes).toBe('');
     expect(result.errors).toEqual([
       { field: 'depth', message: '达到最大解析深度 1，可能存在无限循环' },
-      { field: 'input', message: '存在未处理的输入: "43/200"' },
+      { field: 'input', message: t.unreadLeftOver('43/200', '43/200 01.02各100') },
     ]);
   });
 
   it('counts the pass limit per line', async () => {
+    // A line the limit cut short books nothing; one it read whole books its bet.
     const result = await parse('43/200 01.02各100\n5/10\n谢谢', { maxDepth: 1 });
-    expect(result.stakes).toBe('5×10 1,2×100');
+    expect(result.stakes).toBe('5×10');
     expect(result.errors).toEqual([
       { field: 'depth', message: '达到最大解析深度 1，可能存在无限循环' },
       { field: 'depth', message: '达到最大解析深度 1，可能存在无限循环' },
-      { field: 'input', message: '存在未处理的输入: "43/200"' },
+      { field: 'input', message: t.unreadLeftOver('43/200', '43/200 01.02各100') },
     ]);
   });
 
@@ -118,7 +120,8 @@ describe('parse loop examples', () => {
 
   it('parses a realistic mixed paste completely', { timeout: 60_000 }, async () => {
     const result = await parse(realisticPaste(140));
-    expect(result.errors).toEqual([]);
+    // Its senders are named with a colon, which is harmless beside a bet: every line books.
+    expect(result.messages).toEqual([]);
     expect(result.bets.every((b) => b.number >= 1 && b.number <= 49 && b.amount > 0)).toBe(true);
   });
 });
@@ -150,7 +153,7 @@ describe('mended faults', () => {
     it.each([
       ['43/200 01.02各100 5/10', '1,2×100 43×200 5×10', []],
       ['43/200 01.02各100\n5/10', '5×10 1,2×100 43×200', []],
-      ['12 01.02各100\n3/50', '3×50 1,2×100', ['存在未处理的输入: "12"']],
+      ['12 01.02各100\n3/50', '3×50', [t.unreadLeftOver('12', '12 01.02各100')]],
     ])('%j: cutting a bet out never joins the texts on either side', async (text, expected, errors) => {
       const result = await parse(text);
       expect(result.stakes).toBe(expected);
@@ -169,8 +172,8 @@ describe('mended faults', () => {
 
     it('lets each read the text when macau would pass a list over (no space in it)', async () => {
       const result = await parse('03\t04各50\n01.02各100');
-      expect(result.stakes).toBe('4×50 1,2×100');
-      expect(result.messages).toEqual(['存在未处理的输入: "03"']);
+      expect(result.stakes).toBe('1,2×100');
+      expect(result.messages).toEqual([t.unreadLeftOver('03', '03\t04各50')]);
     });
 
     it('keeps macau lists for macau', async () => {
@@ -204,38 +207,42 @@ describe('mended faults', () => {
   });
 
   describe('3: left-over text that may hold a bet is reported', () => {
+    // A line that read a bet books nothing beside such a rest; one that read none names it as before.
     it.each([
-      ['123/50', '23×50', '1'],
-      ['龙马10', '12,24,36,48×2.5', '龙'],
-      ['１２/50', '', '１２/50'],
-    ])('%j gives %s and names %j', async (text, expected, rest) => {
+      ['123/50', t.unreadLeftOver('1', '123/50')],
+      ['龙马10', t.unreadLeftOver('龙', '龙马10')],
+      ['１２/50', '存在未处理的输入: "１２/50"'],
+      ['包马200（备注）', t.unreadLeftOver('（备注）', '包马200（备注）')],
+      ['43/200 abc', t.unreadLeftOver('abc', '43/200 abc')],
+    ])('%j books nothing and says %j', async (text, message) => {
       const result = await parse(text);
-      expect(result.stakes).toBe(expected);
-      expect(result.errors).toEqual([{ field: 'input', message: `存在未处理的输入: "${rest}"` }]);
+      expect(result.stakes).toBe('');
+      expect(result.errors).toEqual([{ field: 'input', message }]);
     });
 
-    it.each([['43/200米'], ['43/200元'], ['包马200 生肖'], ['包马200（备注）'], ['43/200 abc']])('%j leaves a harmless rest silently', async (text) => {
+    it.each([['43/200米'], ['43/200元'], ['包马200 生肖']])('%j leaves a harmless rest silently', async (text) => {
       expect((await parse(text)).errors).toEqual([]);
     });
 
     it('reports such a rest once in strict mode', async () => {
-      expect((await parse('123/50', { strictMode: true })).messages).toEqual(['存在未处理的输入: "1"']);
-      expect((await parse('43/200 abc', { strictMode: true })).messages).toEqual(['存在未处理的输入: "abc"']);
+      expect((await parse('123/50', { strictMode: true })).messages).toEqual([t.unreadLeftOver('1', '123/50'), t.noBetsFound]);
+      expect((await parse('43/200 abc', { strictMode: true })).messages).toEqual([t.unreadLeftOver('abc', '43/200 abc'), t.noBetsFound]);
+      expect((await parse('43/200 谢谢', { strictMode: true })).messages).toEqual(['存在未处理的输入: "谢谢"']);
     });
   });
 
   describe('4: one fault, one error', () => {
     it('reports a number error of an earlier pass once', async () => {
       const result = await parse('55/10 5/10');
-      expect(result.stakes).toBe('5×10');
+      expect(result.stakes).toBe('');
       expect(result.messages.filter((m) => m === '无效的号码: 55 (有效范围: 1-49)')).toHaveLength(1);
     });
 
     it('reports a zero package amount once', async () => {
       const result = await parse('包羊100 包马0 包鸡100');
-      expect(result.stakes).toBe('11,23,35,47×25');
+      expect(result.stakes).toBe('');
       expect(result.messages.filter((m) => m === '金额必须大于0: 0')).toHaveLength(1);
-      expect(result.messages).toContain('存在未处理的输入: "包马0 包鸡100"');
+      expect(result.messages).toContain(t.unreadLeftOver('包马0 包鸡100', '包羊100 包马0 包鸡100'));
     });
 
     it('keeps genuine repeats within one pass', async () => {
@@ -261,14 +268,16 @@ describe('mended faults', () => {
   });
 
   describe('6: a sign in a name does not swallow a number bet', () => {
+    // Beside a bet, a name without a colon withholds the line; on a line of its own it is named.
     it.each([
-      ['小龙 01.02各100', '1,2×100', '小龙'],
-      ['马会\n01.02各100', '1,2×100', '马会'],
-      ['01.02各100\n小马 03.04各50', '1,2×100 3,4×50', '小马'],
-    ])('%j gives %s', async (text, expected, rest) => {
+      ['小龙 01.02各100', '', t.unreadLeftOver('小龙', '小龙 01.02各100')],
+      ['马会\n01.02各100', '1,2×100', '存在未处理的输入: "马会"'],
+      ['01.02各100\n小马 03.04各50', '1,2×100', t.unreadLeftOver('小马', '小马 03.04各50')],
+      ['小龙: 01.02各100', '1,2×100', null],
+    ])('%j gives %s', async (text, expected, message) => {
       const result = await parse(text);
       expect(result.stakes).toBe(expected);
-      expect(result.errors).toEqual([{ field: 'input', message: `存在未处理的输入: "${rest}"` }]);
+      expect(result.errors).toEqual(message === null ? [] : [{ field: 'input', message }]);
     });
   });
 
@@ -285,13 +294,30 @@ describe('mended faults', () => {
       expect(result.bets.every((b) => b.zodiac === '猪')).toBe(true);
     });
 
-    it.each([
-      ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`],
-      ['生肖龙各50 猪20一肖', `${PIG}×5 ${LONG}×12.5`],
-    ])('%j is unchanged', async (text, expected) => {
-      const result = await parse(text);
-      expect(result.stakes).toBe(expected);
+    it('reads the signs before 一肖 from the text before them', async () => {
+      const result = await parse('生肖龙各50 猪20一肖');
+      expect(result.stakes).toBe(`${PIG}×5 ${LONG}×12.5`);
       expect(result.errors).toEqual([]);
+    });
+
+    // The text before 一肖 is the signs' text: a word in it that is no sign is left over, as
+    // beside any other bet, and withholds the line.
+    it.each([
+      ['张三 猪蛇兔20一肖', '张三'],
+      ['小龙20一肖', '小'],
+      ['改日再约 蛇 1500一肖', '改日再约'],
+      ['猴鼠各 虎20一肖', '猴鼠各'],
+      ['[1/27 22:50] 张三：猪20一肖', null],
+      ['老板 猪20一肖 谢谢', null],
+    ])('%j books only when what stands beside the signs is harmless', async (text, word) => {
+      const result = await parse(text);
+      if (word === null) {
+        expect(result.stakes).toBe(`${PIG}×5`);
+        expect(result.errors).toEqual([]);
+      } else {
+        expect(result.stakes).toBe('');
+        expect(result.messages).toEqual([left(word, text)]);
+      }
     });
   });
 });
@@ -330,8 +356,8 @@ describe('each line is read as if it stood alone, and no bet begins inside anoth
     ['各位老板好\n\n01.02各100\n5/10', '1,2×100 5×10', []],
     ['01.02各\n100', '', ['存在未处理的输入: "01.02各"', '存在未处理的输入: "100"']],
     // As before, within one line.
-    ['123/50', '23×50', ['存在未处理的输入: "1"']],
-    ['123.50米', '23×50', ['存在未处理的输入: "1"']],
+    ['123/50', '', [left('1', '123/50')]],
+    ['123.50米', '', [left('1', '123.50米')]],
     ['1 2 3各100', '1,2,3×100', []],
     ['1 2各10\n3 4各20', '1,2×10 3,4×20', []],
     ['7/12.5，5,10,15各50米', '7,12,5,5,10,15×50', []],
@@ -361,7 +387,7 @@ describe('each line is read as if it stood alone, and no bet begins inside anoth
 
   it('reports each line\'s unprocessed rest on its own in strict mode, and no bets only for the whole paste', async () => {
     expect((await parse('谢谢\n43/200 abc', { strictMode: true })).messages).toEqual([
-      '存在未处理的输入: "谢谢"', '存在未处理的输入: "abc"',
+      '存在未处理的输入: "谢谢"', t.unreadLeftOver('abc', '43/200 abc'), t.noBetsFound,
     ]);
     expect((await parse('谢谢\n辛苦', { strictMode: true })).messages).toEqual([
       '存在未处理的输入: "谢谢"', '存在未处理的输入: "辛苦"', '未能解析出任何有效的投注数据',
@@ -370,6 +396,8 @@ describe('each line is read as if it stood alone, and no bet begins inside anoth
 });
 
 const unread = (text: string) => `存在未处理的输入: "${text}"`;
+/** A line that read a bet beside text it could not: nothing booked, the text and line quoted. */
+const left = (rest: string, line: string) => t.unreadLeftOver(rest, line);
 
 describe('an amount is never read as a number, and a magnitude is never dropped', () => {
   it.each([
@@ -386,7 +414,8 @@ describe('an amount is never read as a number, and a magnitude is never dropped'
     ['龙各 10.5米', '', [unread('龙各 10.5米')]],
     ['以上各 20.5米', '', [unread('以上各 20.5米')]],
     // A spaced list after a separator is one list.
-    ['老陈，9 44 29各数100', '9,44,29×100', []],
+    ['老陈，9 44 29各数100', '', [left('老陈，', '老陈，9 44 29各数100')]],
+    ['老陈：9 44 29各数100', '9,44,29×100', []],
     ['05/200 01.02各100', '5×200 1,2×100', []],
     // A bet cut out never joins its two sides into one list.
     ['47/100,生肖猴2000,42各25', `10,22,34,46×500 42×25 47×100`, []],
@@ -400,8 +429,8 @@ describe('an amount is never read as a number, and a magnitude is never dropped'
     ['01.02各1.5千', '', [unread('01.02各1.5千')]],
     ['43/12千', '', [unread('43/12千')]],
     ['5/2k 龙3w 1 2各5K 1、2各2仟 包马1萬 马各号2W元', '', [unread('5/2k 龙3w 1 2各5K 1、2各2仟 包马1萬 马各号2W元')]],
-    ['01.02各100 03.04各1千', '1,2×100', [unread('03.04各1千')]],
-    ['43/1千元 猪20一肖', `${PIG}×5`, [unread('43/1千元')]],
+    ['01.02各100 03.04各1千', '', [left('03.04各1千', '01.02各100 03.04各1千')]],
+    ['43/1千元 猪20一肖', '', [left('43/1千元', '43/1千元 猪20一肖')]],
     // Unchanged.
     ['10.1500米', '10×1500', []],
     ['25、05各50', '25,5×50', []],
@@ -475,8 +504,11 @@ describe('failures inside the parse', () => {
     parser.registerStrategy(boom);
     // Only the fallback scan reaches a strategy that no feature names.
     const result = await parser.parseBets('43/200 谢谢', { debugMode: true });
-    expect(result.bets.map((b) => b.number)).toEqual([43]);
-    expect(result.errors).toEqual([{ field: 'strategy', message: '策略 boom 解析失败: boom' }]);
+    // The line it failed on books nothing.
+    expect(result.bets).toEqual([]);
+    expect(result.errors).toEqual([
+      { field: 'strategy', message: '策略 boom 解析失败: boom' }, { field: 'input', message: t.flaggedLine('43/200 谢谢') },
+    ]);
     expect(result.debugReport?.remainingInput).toBe('谢谢');
     expect(boom.getMetrics().failureCount).toBe(1);
   });
@@ -550,24 +582,24 @@ describe('every way of writing an amount is read whole or flagged', () => {
     ['43/3佰', '', [unread('43/3佰')]],
     ['龙各5十', '', [unread('龙各5十')]],
     ['01.02各5毛', '', [unread('01.02各5毛')]],
-    ['43/2角 5/10', '5×10', [unread('43/2角')]],
+    ['43/2角 5/10', '', [left('43/2角', '43/2角 5/10')]],
     ['01.02各3亿 龙1億', '', [unread('01.02各3亿 龙1億')]],
     ['01.02各2 千', '', [unread('01.02各2 千')]],
     ['43/1 k', '', [unread('43/1 k')]],
     ['包马2 万', '', [unread('包马2 万')]],
     ['猪5 千一肖', '', [unread('猪5 千一肖')]],
     // No bet begins inside the written amount: its later digits, groups and unit are part of it.
-    ['01.02各1十5，6.7各10', '6,7×10', [unread('01.02各1十5')]],
-    ['01.02各1千5、6、7各20', '6,7×20', [unread('01.02各1千5')]],
-    ['01.02各2万3千元 03.04各10', '3,4×10', [unread('01.02各2万3千元')]],
+    ['01.02各1十5，6.7各10', '', [left('01.02各1十5', '01.02各1十5，6.7各10')]],
+    ['01.02各1千5、6、7各20', '', [left('01.02各1千5', '01.02各1千5、6、7各20')]],
+    ['01.02各2万3千元 03.04各10', '', [left('01.02各2万3千元', '01.02各2万3千元 03.04各10')]],
     ['01.02各1元5角', '', [unread('01.02各1元5角')]],
     ['01.02各1块5', '', [unread('01.02各1块5')]],
     ['01.02各1,000', '', [unread('01.02各1,000')]],
-    ['01.02各1,000，03.04各50', '3,4×50', [unread('01.02各1,000')]],
-    ['01.02各1,020、03、04各50', '3,4×50', [unread('01.02各1,020')]],
-    ['43/1,000,000 5/10', '5×10', [unread('43/1,000,000')]],
+    ['01.02各1,000，03.04各50', '', [left('01.02各1,000', '01.02各1,000，03.04各50')]],
+    ['01.02各1,020、03、04各50', '', [left('01.02各1,020', '01.02各1,020、03、04各50')]],
+    ['43/1,000,000 5/10', '', [left('43/1,000,000', '43/1,000,000 5/10')]],
     // Also in a line holding private-use characters of its own (Apple's logo is one).
-    ['\uf8ff 01.02各1,000，03.04各50 \ue000', '3,4×50', [unread('\uf8ff 01.02各1,000 \ue000')]],
+    ['\uf8ff 01.02各1,000，03.04各50 \ue000', '', [left('\uf8ff 01.02各1,000 \ue000', '\uf8ff 01.02各1,000，03.04各50 \ue000')]],
     // A comma that is not a thousands group stays a separator.
     ['01.02各100,03.04各50', '1,2×100 3,4×50', []],
     ['5,10,15各50米', '5,10,15×50', []],
@@ -582,21 +614,22 @@ describe('every way of writing an amount is read whole or flagged', () => {
 
 describe('a sign written with other numerals is read exactly or flagged', () => {
   it.each([
-    ['生肖蛇２元,生肖兔各100元', '3,15,27,39×25', [unread('生肖蛇２元,生肖 元')]],
-    ['龙五十，狗兔各50', '8,20,32,44,3,15,27,39×12.5', [unread('龙五十，')]],
-    ['龙伍拾，狗各50', '8,20,32,44×12.5', [unread('龙伍拾，')]],
-    ['０１．０２各５０ 猪20一肖', `${PIG}×5`, [unread('０１．０２各５０')]],
-    ['龙五十 猪20一肖', `${PIG}×5`, [unread('龙五十')]],
-    ['猪一肖 龙20一肖', `${LONG}×5`, [unread('猪一肖')]],
+    ['生肖蛇２元,生肖兔各100元', '', [left('生肖蛇２元,生肖 元', '生肖蛇２元,生肖兔各100元')]],
+    ['龙五十，狗兔各50', '', [left('龙五十，', '龙五十，狗兔各50')]],
+    ['龙伍拾，狗各50', '', [left('龙伍拾，', '龙伍拾，狗各50')]],
+    ['０１．０２各５０ 猪20一肖', '', [left('０１．０２各５０', '０１．０２各５０ 猪20一肖')]],
+    ['龙五十 猪20一肖', '', [left('龙五十', '龙五十 猪20一肖')]],
+    ['猪一肖 龙20一肖', '', [left('猪一肖', '猪一肖 龙20一肖')]],
     ['龙５０', '', [unread('龙５０')]],
     // Numerals in a name are text like any other.
-    ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`, []],
-    ['老三 龙马各50', `${LONG},${HORSE}×12.5`, []],
+    ['张三 猪蛇兔20一肖', '', [left('张三', '张三 猪蛇兔20一肖')]],
+    ['老三 龙马各50', '', [left('老三', '老三 龙马各50')]],
+    ['老三：龙马各50', `${LONG},${HORSE}×12.5`, []],
   ])('%j stakes %s', readsAs);
 
   it('is flagged in strict mode too', async () => {
     const result = await parse('０１．０２各５０ 猪20一肖', { strictMode: true });
-    expect(result.messages).toEqual([unread('０１．０２各５０')]);
+    expect(result.messages).toEqual([left('０１．０２各５０', '０１．０２各５０ 猪20一肖'), '未能解析出任何有效的投注数据']);
   });
 });
 
@@ -613,8 +646,8 @@ describe('no bet begins inside a time or a date', () => {
     ['2024.05.01 12:30 5/10', '5×10', []],
     ['12:30\n2026-12-16', '', []],
     // Written like a time but none: no bet begins inside it either, and it is reported.
-    ['25:30 1 2各100', '1,2×100', [unread('25:30')]],
-    ['2024-13-01 5/10', '5×10', [unread('2024-13-01')]],
+    ['25:30 1 2各100', '', [left('25:30', '25:30 1 2各100')]],
+    ['2024-13-01 5/10', '', [left('2024-13-01', '2024-13-01 5/10')]],
     // A bare slash bet stays one, and a time beside a bet the formats cannot read is quoted with it.
     ['5/1', '5×1', []],
     ['12:30 01.02各', '', [unread('12:30 01.02各')]],
@@ -650,16 +683,21 @@ describe('a cancelled or corrected bet is never booked', () => {
     }
   });
 
-  it('reads every other line of the paste as before', async () => {
+  it('takes back the bets before it in its message, and reads the lines after it as before', async () => {
     const result = await parse('01.02各100\n取消 43/200\n5/10');
-    expect(betsOf(result.bets)).toEqual(perBet('1,2×100 5×10'));
-    expect(result.messages).toEqual([cancelled('取消', '取消 43/200')]);
+    expect(betsOf(result.bets)).toEqual(perBet('5×10'));
+    expect(result.messages).toEqual([t.takenBack('01.02各100', '取消 43/200'), cancelled('取消', '取消 43/200')]);
+    const apart = await parse('01.02各100\n\n取消 43/200\n5/10');
+    expect(betsOf(apart.bets)).toEqual(perBet('1,2×100 5×10'));
+    expect(apart.messages).toEqual([cancelled('取消', '取消 43/200')]);
   });
 
-  it.each([['43/200 改天再说'], ['改天 43/200'], ['老王改 43/200']])('%j: 改 not between two amounts is an ordinary word', async (text) => {
+  it.each([
+    ['43/200 改天再说', '改天再说'], ['改天 43/200', '改天'], ['老王改 43/200', '老王改'],
+  ])('%j: 改 not between two amounts is no correction, only a word no table holds', async (text, rest) => {
     const result = await parse(text);
-    expect(betsOf(result.bets)).toEqual(perBet('43×200'));
-    expect(result.errors).toEqual([]);
+    expect(result.bets).toEqual([]);
+    expect(result.messages).toEqual([left(rest, text)]);
   });
 });
 
@@ -690,7 +728,7 @@ describe('no bet above the largest amount of one bet', () => {
     ['马各号1000001', '', [aboveLimit('1000001'), unread('马各号1000001')]],
     ['猪1000001一肖', '', [aboveLimit('1000001'), unread('猪1000001一肖')]],
     [`包马羊各${huge}`, '', [aboveLimit(huge), unread(`包马羊各${huge}`)]],
-    [`01.02各${huge} 03.04各10`, '3,4×10', [aboveLimit(huge), unread(`01.02各${huge}`)]],
+    [`01.02各${huge} 03.04各10`, '', [aboveLimit(huge), left(`01.02各${huge}`, `01.02各${huge} 03.04各10`)]],
   ])('%j stakes %s', readsAs);
 });
 
@@ -731,10 +769,12 @@ describe('a cancel or correction word outside the old list books nothing', () =>
     expect(result.messages).toEqual([cancelled(word, text)]);
   });
 
-  it.each([['43/200 改日再约'], ['43/200 不错'], ['改天 43/200']])('%j reads normally', async (text) => {
+  it.each([
+    ['43/200 改日再约', '改日再约'], ['43/200 不错', '不错'], ['改天 43/200', '改天'],
+  ])('%j is no take-back: only its word, which no table holds, withholds it', async (text, rest) => {
     const result = await parse(text);
-    expect(result.stakes).toBe('43×200');
-    expect(result.errors).toEqual([]);
+    expect(result.stakes).toBe('');
+    expect(result.messages).toEqual([left(rest, text)]);
   });
 });
 
@@ -757,11 +797,11 @@ describe('a traditional sign is the same sign wherever a sign is read', () => {
 describe('chat decoration books no bet of its own', () => {
   it.each([
     // A mention is never read for bets; a name holding a digit or a sign is flagged.
-    ['@阿狗 鸡羊马100一肖', `${ROOSTER},11,23,35,47,${HORSE}×25`, [unread('@阿狗')]],
-    ['@小王12 36各1000块', '36×1000', [unread('@小王12 块')]],
+    ['@阿狗 鸡羊马100一肖', '', [left('@阿狗', '@阿狗 鸡羊马100一肖')]],
+    ['@小王12 36各1000块', '', [left('@小王12 块', '@小王12 36各1000块')]],
     ['@阿明 01.02各100', '1,2×100', []],
     ['01.02各100，@Tom', '1,2×100', []],
-    ['50.1@小龙 43/200', '43×200', [unread('50.1@小龙')]],
+    ['50.1@小龙 43/200', '', [left('50.1@小龙', '50.1@小龙 43/200')]],
     // A quoted earlier message books nothing.
     ['回复 张三：19 15 07各30', '', [quoted('回复 张三：19 15 07各30')]],
     ['引用 李四: 43/200', '', [quoted('引用 李四: 43/200')]],
@@ -780,19 +820,19 @@ describe('full-width and spaced amounts, times and dates', () => {
     ['01.02各1 000', '', [unread('01.02各1 000')]],
     ['01.02各1．5', '', [unread('01.02各1．5')]],
     ['01.02各1蚊5', '', [unread('01.02各1蚊5')]],
-    ['43/1，000 5/10', '5×10', [unread('43/1，000')]],
-    ['01.02各12 500，03.04各50', '3,4×50', [unread('01.02各12 500')]],
+    ['43/1，000 5/10', '', [left('43/1，000', '43/1，000 5/10')]],
+    ['01.02各12 500，03.04各50', '', [left('01.02各12 500', '01.02各12 500，03.04各50')]],
     ['01.02各100蚊', '1,2×100', []],
     // A group that goes on into a bet is its number.
-    ['1,2各10 123/50', '1,2×10 23×50', [unread('1')]],
+    ['1,2各10 123/50', '', [left('1', '1,2各10 123/50')]],
     // Times and dates start no bet.
     ['12：30 16各20', '16×20', []],
     ['12点30 47 11各1000米', '47,11×1000', []],
     ['9时5分 43/200', '43×200', []],
     ['下午3点 01.02各10', '1,2×10', []],
     // A month and day may be a list as well: no bet begins inside it, and it is said.
-    ['12-16 33 17 03 41各200', '33,17,3,41×200', [unread('12-16')]],
-    ['05.01 28 6各200', '28,6×200', [unread('05.01')]],
+    ['12-16 33 17 03 41各200', '', [left('12-16', '12-16 33 17 03 41各200')]],
+    ['05.01 28 6各200', '', [left('05.01', '05.01 28 6各200')]],
     // 「1点5」 where an amount stands is a spoken 1.5.
     ['01.02各1点5', '', [unread('01.02各1点5')]],
   ])('%j stakes %s', readsAs);
@@ -805,18 +845,20 @@ describe('bets glued after a unit and words after a space are read as before', (
     ['包牛5块08/500块', `${OX}×1.25 8×500`, []],
     ['01.02各100元03.04各50', '1,2×100 3,4×50', []],
     ['包猪各200包狗鼠狗448.5米46 01各50米', `8,20,32,44,6,18,30,42,8,20,32,44×112.13 ${PIG}×50 46,1×50`, []],
-    ['01.02各100 千万别漏了', '1,2×100', []],
-    ['01.02各100 万一中了', '1,2×100', []],
-    ['43/200 十分感谢', '43×200', []],
-    ['01.02各100 wx已转', '1,2×100', []],
-    ['43/200 k歌', '43×200', []],
+    // Words beside a bet that no table holds withhold it; the magnitude in them is no amount's.
+    ['01.02各100 千万别漏了', '', [left('千万别漏了', '01.02各100 千万别漏了')]],
+    ['01.02各100 万一中了', '', [left('万一中了', '01.02各100 万一中了')]],
+    ['43/200 十分感谢', '', [left('十分感谢', '43/200 十分感谢')]],
+    ['01.02各100 wx已转', '', [left('wx已转', '01.02各100 wx已转')]],
+    ['43/200 k歌', '', [left('k歌', '43/200 k歌')]],
+    ['01.02各100 谢谢老板', '1,2×100', []],
     // A magnitude that ends the line, or stands before a bet or a word no list holds, is the amount's.
     ['01.02各2 千', '', [unread('01.02各2 千')]],
     ['猪5 千一肖', '', [unread('猪5 千一肖')]],
     ['01.02各2 千谢谢', '', [unread('01.02各2 千谢谢')]],
     // A numeral stops the text of signs unless it ends a name.
-    ['鸡、羊、蛇 五十一肖；蛇、虎、马各1', `1,13,25,37,49×0.2 ${TIGER},${HORSE}×0.25`, [unread('鸡、羊、蛇 五十一肖；')]],
-    ['张三 猪蛇兔20一肖', `${PIG}×5 1,13,25,37,49×4 3,15,27,39×5`, []],
+    ['鸡、羊、蛇 五十一肖；蛇、虎、马各1', '', [left('鸡、羊、蛇 五十一肖；', '鸡、羊、蛇 五十一肖；蛇、虎、马各1')]],
+    ['张三 猪蛇兔20一肖', '', [left('张三', '张三 猪蛇兔20一肖')]],
   ])('%j stakes %s', readsAs);
 });
 
@@ -843,8 +885,31 @@ describe('a paste of the new shapes is the sum of its lines', () => {
       '12-16 33 17 03 41各200', '01.02各100 千万别漏了', '01.02各1，000', '生肖', '张三 猪蛇兔20一肖',
     ];
     const alone = await Promise.all(lines.map((line) => parse(line)));
-    const together = await parse(lines.join('\n'));
+    // One message each: a take-back reaches back only within its message.
+    const together = await parse(lines.join('\n\n'));
     expect(betsOf(together.bets)).toEqual(alone.flatMap((r) => betsOf(r.bets)).sort());
     expect([...together.messages].sort()).toEqual(alone.flatMap((r) => r.messages).sort());
+  });
+});
+
+describe('a line after a 各 with no amount books nothing: it may be that amount', () => {
+  it.each([
+    ['04/25各\r\n1.25米', [unread('04/25各'), t.amountOfEarlier('1.25米', '04/25各')]],
+    ['01.02各\n\n03/5', [unread('01.02各')]],
+  ])('%j', async (text, messages) => {
+    const result = await parse(text);
+    expect(result.stakes).toBe(text.includes('\n\n') ? '3×5' : '');
+    expect(result.messages).toEqual(messages);
+  });
+});
+
+describe('a zodiac list books only when each piece is a sign', () => {
+  it.each([
+    ['龙 马羊各50', '马羊'],
+    ['龙x马各50', 'x'],
+  ])('%j withholds, quoting %j', async (text, word) => {
+    const result = await parse(text);
+    expect(result.stakes).toBe('');
+    expect(result.messages).toEqual([left(word, text)]);
   });
 });

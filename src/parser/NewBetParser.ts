@@ -1,11 +1,15 @@
 // The parse loop and the parser facade every caller uses.
 import type { ParsedBet, ValidationError } from '../types';
-import { parserText as t } from '../strings/parser';
+import { parserText as t, quotedText } from '../strings/parser';
 import { metricsBatchManager as defaultBatcher, type MetricsBatchManager } from './MetricsBatchManager';
 import { ParseContext, type LineRest } from './ParseContext';
 import { RegexCache } from './RegexCache';
 import { SelectionSummary } from './SelectionSummary';
+import { cancelWordIn } from './cancelWords';
+import { withoutFormatCharacters } from './characterForms';
+import { isHarmlessRest } from './harmless';
 import { mayHoldBet } from './leftOver';
+import { startsMessage } from './messages';
 import type { PreparedLine } from './setApart';
 import { readingOf } from './withheldLines';
 import type { BaseStrategy } from './strategies/BaseStrategy';
@@ -69,7 +73,7 @@ export class NewBetParser {
       await this.parseWithStrategies(context);
       // The context ends with the parse: its own list of bets is the answer's.
       const bets = config.aggregateBets ? aggregateBets(context.parsedBets) : context.parsedBets;
-      const errors = [...context.getAllErrors(), ...context.validateResults()];
+      const errors = quotedAsWritten(text, [...context.getAllErrors(), ...context.validateResults()]);
       const statistics = context.getStatistics();
       this.batcher.flush();
       return { bets, errors, statistics, ...(config.debugMode ? { debugReport: context.generateDebugReport() } : {}) };
@@ -88,34 +92,56 @@ export class NewBetParser {
   /**
    * Reads the text line by line, each line as if it stood alone: no strategy's test of the
    * text, and no match, cut or rest, ever takes in another line, so one line can neither veto
-   * nor feed the reading of another. A line that cancels or corrects a bet, or quotes an
-   * earlier message, books nothing (see `readingOf`); in the others, times, dates, mentions and
-   * amounts written with a notation are set apart before any format reads them (see
-   * `prepareLine`). The lines' findings are then put together (see
-   * `LineMerger`); a text of one plain line is read in its own context.
+   * nor feed the reading of another. Format characters are removed first. A line that cancels
+   * or corrects a bet, quotes an earlier message, or holds what no format may read books
+   * nothing (see `readingOf`); in the others, times, dates, mentions and amounts written with a
+   * notation are set apart before any format reads them (see `prepareLine`). A line books its
+   * bets only when nothing on it is flagged and all it leaves is harmless (see `judged`), and a
+   * line that takes back or changes a bet takes back the bets before it in its message. The
+   * lines' findings are then put together (see `LineMerger`); a text of one plain line is read
+   * in its own context.
    */
   async parseWithStrategies(context: ParseContext): Promise<void> {
-    const lines = lineTexts(context.remainingInput);
-    const single = lines.length <= 1 ? lines[0] ?? '' : null;
-    const first = single !== null ? readingOf(single) : null;
+    const text = withoutFormatCharacters(context.remainingInput);
+    if (text !== context.remainingInput) context.remainingInput = text.trim();
+    if (context.remainingInput === '') return;
+    const lines = LINE_BREAKS.test(text) ? text.split(LINE_BREAKS) : [text];
+    const first = lines.length === 1 ? readingOf(text) : null;
     if (first !== null && first.withheld === null && first.prepared === null) {
-      this.parseLine(context, null);
-      if (LINE_BREAKS.test(context.remainingInput)) context.setLineRests([restOf(context, null)]);
+      this.readAlone(context);
       return;
     }
-    const merged = new LineMerger(this.registry.getAllStrategies());
-    const rests: LineRest[] = [];
+    const merged = new LineMerger(this.registry.getAllStrategies(), context.config.maxDepth);
+    // A text with no take-back word anywhere has no line that takes back another.
+    const message = new Message(merged, cancelWordIn(text) !== null);
     for (const line of lines) {
-      const { withheld, prepared } = first ?? readingOf(line);
-      if (withheld !== null) {
-        rests.push(withheldRest(line, withheld));
+      if (!NOT_BLANK.test(line)) {
+        message.end();
         continue;
       }
-      const sub = context.createSubContext(prepared?.text ?? line);
-      this.parseLine(sub, merged);
-      if (sub.remainingInput !== '') rests.push(restOf(sub, prepared));
+      if (startsMessage(line)) message.end();
+      const reading = first ?? readingOf(line);
+      if (reading.withheld !== null) {
+        if (reading.takesBack) message.takeBack(line.trim());
+        message.add(withheldLine(line, reading.withheld));
+        continue;
+      }
+      const sub = context.createSubContext(reading.prepared?.text ?? line);
+      const { passes, depthReached } = this.parseLine(sub);
+      message.add(judged(sub, line, reading.prepared, passes, depthReached));
     }
-    merged.into(context, rests);
+    message.end();
+    merged.into(context);
+  }
+
+  /** A text of one plain line, read in the parse's own context: its bets stay only if the line books them. */
+  private readAlone(context: ParseContext): void {
+    const written = context.remainingInput;
+    const { passes, depthReached } = this.parseLine(context);
+    if (depthReached) context.errors.push(depthError(context.config.maxDepth));
+    const line = judged(context, written, null, passes, depthReached);
+    if (line.withheld) context.parsedBets.length = 0;
+    if (line.rest !== null) context.setLineRests([line.rest]);
   }
 
   /**
@@ -125,11 +151,12 @@ export class NewBetParser {
    * when none makes progress is the first one's result kept and the loop ended. An error a
    * strategy already reported for the same text in an earlier pass is not reported again.
    */
-  private parseLine(context: ParseContext, merged: LineMerger | null): void {
+  private parseLine(context: ParseContext): { passes: Pass[]; depthReached: boolean } {
     const limit = context.config.maxDepth;
+    const passes: Pass[] = [];
     let reported: Map<string, number> | null = null;
-    let passes = 0;
-    while (context.hasRemainingInput() && passes < limit) {
+    let progressed = 0;
+    while (context.hasRemainingInput() && progressed < limit) {
       const before = context.remainingInput;
       const applicable = this.registry.getApplicableStrategies(context);
       if (applicable.length === 0) {
@@ -164,15 +191,12 @@ export class NewBetParser {
         reported ??= new Map();
         pass = { name: chosen.name, result: { ...chosen.result, errors: newErrors(chosen.name, chosen.result.errors, reported) } };
       }
-      merged?.add(passes, pass);
       context.addResults(pass.result, pass.name);
+      passes.push(pass);
       if (!accepted || context.remainingInput === before) break;
-      passes++;
+      progressed++;
     }
-    if (passes >= limit) {
-      context.errors.push(depthError(limit));
-      merged?.depthReached(limit);
-    }
+    return { passes, depthReached: progressed >= limit };
   }
 
   private tryStrategy(strategy: BaseStrategy, context: ParseContext): Pass | null {
@@ -239,7 +263,44 @@ interface Pass {
   result: StrategyResult;
 }
 
-const LINE_BREAKS = /[\n\r\u2028\u2029]/;
+/** What a line found, and whether it books its bets. */
+interface LineRead {
+  /** The line as written (its errors quote it trimmed). */
+  written: string;
+  passes: Pass[];
+  depthReached: boolean;
+  /** Whether its formats read any bet. */
+  holdsBets: boolean;
+  /** Whether it books none of them: it was flagged, or a later line took them back. */
+  withheld: boolean;
+  rest: LineRest | null;
+}
+
+// 「\r\n」 is one line break, not a line break around an empty line that would end the message.
+const LINE_BREAKS = /\r\n|[\n\r\u2028\u2029]/;
+const NOT_BLANK = /\S/;
+const EACH_WITHOUT_AMOUNT = /各[数數号號]?$/;
+
+/**
+ * The errors with each line they quote as the text wrote it: the lines are read without their
+ * format characters, but the bookmaker must find the line as pasted (「✖️」, not 「✖」).
+ */
+function quotedAsWritten(text: string, errors: ValidationError[]): ValidationError[] {
+  const read = withoutFormatCharacters(text);
+  if (read === text || errors.length === 0) return errors;
+  const written = text.split(LINE_BREAKS);
+  const lines = read.split(LINE_BREAKS);
+  if (written.length !== lines.length) return errors;
+  const quotes: Array<[string, string]> = [];
+  lines.forEach((line, i) => {
+    if (line !== written[i] && line.trim() !== '') quotes.push([quotedText(line.trim()), quotedText(written[i].trim())]);
+  });
+  return errors.map((error) => {
+    let message = error.message;
+    for (const [read, asWritten] of quotes) message = message.split(read).join(asWritten);
+    return message === error.message ? error : { ...error, message };
+  });
+}
 
 /** The lines of a text that hold anything but white space. */
 function lineTexts(text: string): string[] {
@@ -247,21 +308,143 @@ function lineTexts(text: string): string[] {
   return text.split(LINE_BREAKS).filter((line) => line.trim() !== '');
 }
 
-/** What a line's loop left unread, shown as written (cuts inside it leave line breaks). */
-function restOf(line: ParseContext, prepared: PreparedLine | null): LineRest {
+/**
+ * What a line's loop left unread, shown as written (cuts inside it leave line breaks). A line
+ * that read a bet decides `mayHoldBet` itself, so `holdsBets` spares the check.
+ */
+function restOf(line: ParseContext, prepared: PreparedLine | null, holdsBets: boolean): LineRest {
   const rest = line.remainingInput;
   const shown = shownRest(rest);
+  const processed = !line.hasRemainingInput();
+  if (holdsBets) return { text: prepared ? prepared.restore(shown) : shown, processed, mayHoldBet: false };
   return prepared
-    ? { text: prepared.restore(shown), processed: !line.hasRemainingInput(), mayHoldBet: prepared.mayHoldBet(rest) }
-    : { text: shown, processed: !line.hasRemainingInput(), mayHoldBet: mayHoldBet(rest) };
+    ? { text: prepared.restore(shown), processed, mayHoldBet: prepared.mayHoldBet(rest) }
+    : { text: shown, processed, mayHoldBet: mayHoldBet(rest) };
+}
+
+/**
+ * Whether text a format took in beside its bets is harmless. It may follow the rest's first
+ * part where that begins the line: 「[⟨1/27⟩ ⟨22:50⟩」 and 「] 张三：」 of 「[1/27 22:50] 张三：猪20一肖」
+ * are one header.
+ */
+function harmlessBeside(beside: string, line: ParseContext, prepared: PreparedLine | null): boolean {
+  if (isHarmlessRest(beside, line.originalInput, prepared?.quiet)) return true;
+  const rest = line.remainingInput;
+  const cut = rest.search(LINE_BREAKS);
+  const head = cut < 0 ? rest : rest.slice(0, cut);
+  return head !== '' && line.originalInput.startsWith(head) && isHarmlessRest(head + beside, line.originalInput, prepared?.quiet);
+}
+
+/** Text a format took in beside its bets, as written. */
+function shownUnread(unread: string, prepared: PreparedLine | null): string {
+  const shown = shownRest(unread).trim();
+  return prepared ? prepared.restore(shown) : shown;
+}
+
+/** The result check's errors for the bets of a line (numbers outside 1..49, amounts not above 0). */
+function betChecks(passes: readonly Pass[]): ValidationError[] {
+  const errors: ValidationError[] = [];
+  for (const { result } of passes) {
+    for (const bet of result.bets) {
+      if (bet.number < 1 || bet.number > 49) errors.push({ field: 'number', message: t.numberOutOfValidRange(bet.number) });
+      if (bet.amount <= 0) errors.push({ field: 'amount', message: t.amountMustBePositive(bet.amount) });
+    }
+  }
+  return errors;
+}
+
+/**
+ * Whether a line books the bets its formats read: only when no pass reported an error, no bet
+ * fails the result check, the pass limit did not cut its reading short, and all it left is harmless
+ * (see `isHarmlessRest`). Otherwise it books nothing, so that no line books some bets and
+ * flags the rest, and one error says why: the left-over text, whole and as written, or the
+ * line's fault. A line that read no bet keeps its rest, flagged where it may hold one.
+ */
+function judged(
+  line: ParseContext, written: string, prepared: PreparedLine | null, passes: Pass[], depthReached: boolean,
+): LineRead {
+  let holdsBets = false;
+  let faults = false;
+  let unread: string | null = null;
+  for (let i = 0; i < passes.length; i++) {
+    const { result } = passes[i];
+    if (result.bets.length > 0) holdsBets = true;
+    if (result.errors.length > 0) faults = true;
+    if (unread === null && result.unread) unread = result.unread.find((beside) => !harmlessBeside(beside, line, prepared)) ?? null;
+  }
+  const rest = line.remainingInput === '' ? null : restOf(line, prepared, holdsBets);
+  if (!holdsBets) return { written, passes, depthReached, holdsBets, withheld: false, rest };
+  const checks = betChecks(passes);
+  const loudRest = rest !== null && !isHarmlessRest(line.remainingInput, line.originalInput, prepared?.quiet);
+  if (loudRest || unread !== null) {
+    // Text a format took in beside its bets is quoted as written when the rest is harmless.
+    const shown = loudRest ? rest.text : shownUnread(unread!, prepared);
+    const errors = [...checks, { field: 'input', message: t.unreadLeftOver(shown, written.trim()) }];
+    return {
+      written, passes, depthReached, holdsBets, withheld: true,
+      rest: { text: rest?.text ?? '', processed: rest?.processed ?? true, mayHoldBet: true, errors },
+    };
+  }
+  if (faults || checks.length > 0 || (depthReached && rest !== null)) {
+    const errors = [...checks, { field: 'input', message: t.flaggedLine(written.trim()) }];
+    return { written, passes, depthReached, holdsBets, withheld: true, rest: { text: rest?.text ?? '', processed: true, mayHoldBet: false, errors } };
+  }
+  return { written, passes, depthReached, holdsBets, withheld: false, rest };
 }
 
 /** A line that books nothing on purpose (see `readingOf`): all of it is left, with its one error. */
-function withheldRest(line: string, error: ValidationError): LineRest {
-  return { text: line.trim(), processed: true, mayHoldBet: false, error };
+function withheldLine(line: string, error: ValidationError): LineRead {
+  const text = line.trim();
+  return {
+    written: line, passes: [], depthReached: false, holdsBets: false, withheld: true,
+    rest: { text, processed: true, mayHoldBet: false, errors: [error] },
+  };
 }
 
 const depthError = (limit: number): ValidationError => ({ field: 'depth', message: t.depthReached(limit) });
+
+/**
+ * The lines of one message, held until it ends, since a later line of it may take back the
+ * bets of the lines before it: those then book nothing, each flagged naming the later line.
+ */
+class Message {
+  private lines: LineRead[] = [];
+  /** The lines before this one were taken back already. */
+  private takenUpTo = 0;
+  /** The line before ends in a 各 with no amount (「45/15各」), whose amount the next line may be. */
+  private eachBefore: string | null = null;
+
+  /** `mayTakeBack`: whether a line of the text may take back others; if none may, lines are not held. */
+  constructor(private readonly merged: LineMerger, private readonly mayTakeBack: boolean) {}
+
+  add(line: LineRead): void {
+    const text = line.written.trim();
+    if (this.eachBefore !== null && line.holdsBets && !line.withheld) {
+      line.withheld = true;
+      line.rest = { text, processed: true, mayHoldBet: false, errors: [{ field: 'input', message: t.amountOfEarlier(text, this.eachBefore) }] };
+    }
+    this.eachBefore = !line.holdsBets && EACH_WITHOUT_AMOUNT.test(text) ? text : null;
+    if (this.mayTakeBack) this.lines.push(line);
+    else this.merged.addLine(line);
+  }
+
+  takeBack(later: string): void {
+    for (; this.takenUpTo < this.lines.length; this.takenUpTo++) {
+      const line = this.lines[this.takenUpTo];
+      if (!line.holdsBets || line.withheld) continue;
+      const text = line.written.trim();
+      line.withheld = true;
+      line.rest = { text, processed: true, mayHoldBet: false, errors: [{ field: 'input', message: t.takenBack(text, later) }] };
+    }
+  }
+
+  end(): void {
+    for (const line of this.lines) this.merged.addLine(line);
+    this.lines = [];
+    this.takenUpTo = 0;
+    this.eachBefore = null;
+  }
+}
 
 /**
  * Puts the findings of the lines together in the paste's context. A paste is read in rounds:
@@ -270,7 +453,8 @@ const depthError = (limit: number): ValidationError => ({ field: 'depth', messag
  * single line lists its bets in pass order, and a paste whose lines need zodiac and each
  * lists the zodiac bets first, as one pass over the whole text would. The history names each
  * strategy once per round it worked in. Every line that used up the pass limit says so once,
- * after the strategies' errors; each line's rest is kept on its own, for its own error.
+ * after the strategies' errors; each line's rest is kept on its own, for its own error. A
+ * withheld line brings its errors but none of its bets.
  */
 class LineMerger {
   private readonly ranks: Map<string, number>;
@@ -278,25 +462,28 @@ class LineMerger {
   // errors are kept, not the strategies' answers: a long paste makes hundreds of thousands.
   private readonly rounds: Found[][] = [];
   private readonly depthErrors: ValidationError[] = [];
+  private readonly rests: LineRest[] = [];
 
-  constructor(byPriority: readonly BaseStrategy[]) {
+  constructor(byPriority: readonly BaseStrategy[], private readonly depthLimit: number) {
     this.ranks = new Map(byPriority.map((strategy, rank) => [strategy.name, rank]));
   }
 
-  add(round: number, { name, result }: Pass): void {
+  addLine(line: LineRead): void {
+    for (let round = 0; round < line.passes.length; round++) this.add(round, line.passes[round], !line.withheld);
+    if (line.depthReached) this.depthErrors.push(depthError(this.depthLimit));
+    if (line.rest !== null) this.rests.push(line.rest);
+  }
+
+  private add(round: number, { name, result }: Pass, withBets: boolean): void {
     const byRank = (this.rounds[round] ??= []);
     // A strategy outside the registry ranks last.
     const found = (byRank[this.ranks.get(name) ?? this.ranks.size] ??= { bets: [], errors: [], names: new Set() });
-    for (const bet of result.bets) found.bets.push(bet);
+    if (withBets) for (const bet of result.bets) found.bets.push(bet);
     for (const error of result.errors) found.errors.push(error);
     found.names.add(name);
   }
 
-  depthReached(limit: number): void {
-    this.depthErrors.push(depthError(limit));
-  }
-
-  into(context: ParseContext, rests: LineRest[]): void {
+  into(context: ParseContext): void {
     const { parsedBets, errors, strategyHistory } = context;
     for (const byRank of this.rounds) {
       for (const found of byRank) {
@@ -307,7 +494,7 @@ class LineMerger {
       }
     }
     for (const error of this.depthErrors) errors.push(error);
-    context.setLineRests(rests);
+    context.setLineRests(this.rests);
   }
 }
 

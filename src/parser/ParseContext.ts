@@ -16,8 +16,8 @@ export interface LineRest {
   processed: boolean;
   /** Whether the rest may hold a bet the formats did not read: then it is reported in every mode. */
   mayHoldBet: boolean;
-  /** The one error of a line that books nothing on purpose, reported instead of its rest. */
-  error?: ValidationError;
+  /** The errors of a line that books nothing on purpose or for a fault, reported instead of its rest. */
+  errors?: ValidationError[];
 }
 
 /** The number of different numbers the bets stake. */
@@ -161,8 +161,8 @@ export class ParseContext {
    * Duplicate ids, numbers outside 1..49, amounts not above 0, and left-over text, one error
    * per line that left some: in strict mode any unprocessed rest; in every mode a rest that
    * could change a bet (a numeral, a sign, an @, a cancel word: see `mayHoldBet`), because
-   * dropping it silently would understate the exposure. A
-   * line that books nothing on purpose (it cancels a bet) has its own error instead.
+   * dropping it silently would understate the exposure. A line that books nothing on purpose
+   * (it cancels a bet) or for a fault (see the parse loop) has its own errors instead.
    */
   validateResults(): ValidationError[] {
     const idErrors: ValidationError[] = [];
@@ -177,7 +177,7 @@ export class ParseContext {
     const rests = this.lineRests
       ?? [{ text: this.remainingInput, processed: !this.hasRemainingInput(), mayHoldBet: mayHoldBet(this.remainingInput) }];
     for (const rest of rests) {
-      if (rest.error) errors.push(rest.error);
+      if (rest.errors) errors.push(...rest.errors);
       else if (rest.text !== '' && ((this.config.strictMode && !rest.processed) || rest.mayHoldBet)) {
         errors.push({ field: 'input', message: t.unprocessedInput(rest.text) });
       }

@@ -3,7 +3,7 @@
 import { fillerWordEnd } from './leftOver';
 import { timeOrDateEnd } from './timesAndDates';
 import {
-  isAsciiLetter, isDigit, isHorizontalSpace, isIdeograph, isOtherNumeralCode, isPlaceholderCode, isSignCode,
+  isAsciiLetter, isDigit, isHorizontalSpace, isIdeograph, isOtherNumeralCode, isSignCode,
   HORIZONTAL_SPACE_CLASS as H, SIGN_CLASS,
 } from './textClasses';
 
@@ -40,21 +40,21 @@ export const AMOUNT_LEAD = `(?:[各数号/][${H}]*|${SIGN_CLASS})`;
 export const INSIDE_AMOUNT =
   `(?:(?<=[各数号/][${H}]*)[${H}]*\\d|(?<=${AMOUNT_LEAD}(?:\\d+\\.)?\\d*)\\d|(?<=${AMOUNT_LEAD}\\d+)\\.\\d)`;
 
-const C_EACH = '各'.charCodeAt(0);
-const C_SHU = '数'.charCodeAt(0);
-const C_HAO = '号'.charCodeAt(0);
+// What follows the 各 of a bet rather than of a word: 数 and 号 of 「各数」 and 「各号」, and the units.
+const EACH_FOLLOWERS = new Set(Array.from('数號号各米元块塊蚊个個', (c) => c.charCodeAt(0)));
 
 /**
- * Whether a 各 of the text leads an amount (「1/2各100」, 「各 数 5」, 「各五十」, 「各」 and a part set
- * apart), as it does in a bet of a list or of signs; a 各 of a word (「各位老板」) does not. Where
- * one does, "/" may join the numbers of a list, so no slash bet is read.
+ * Whether a 各 of the text is the each marker of a bet of a list or of signs: unless it is the 各
+ * of a word (「各位老板」, a word's character after it), it is, whatever follows it (an amount,
+ * 「各 数 5」, 「各五十」, a part set apart, a unit, a symbol, punctuation, an emoji or nothing:
+ * 「12/30各」, 「26/31各¥30」). Where one is, "/" may join the numbers of a list, so no slash bet is read.
  */
 export function holdsEachAmount(text: string): boolean {
   for (let k = text.indexOf('各'); k !== -1; k = text.indexOf('各', k + 1)) {
     let i = k + 1;
     while (isHorizontalSpace(text.charCodeAt(i))) i++;
     const code = text.charCodeAt(i);
-    if (code === C_SHU || code === C_HAO || code === C_EACH || isDigit(code) || isOtherNumeralCode(code) || isPlaceholderCode(code)) return true;
+    if (!((isIdeograph(code) && !isOtherNumeralCode(code) && !EACH_FOLLOWERS.has(code)) || isAsciiLetter(code))) return true;
   }
   return false;
 }

@@ -11,6 +11,8 @@ describe('cancel and correction words', () => {
     ['43/200 应该是43/300', '应该是'], ['01各100 错了 01各200', '错了'], ['43/200 打错', '打错'], ['43/200 應該是43/300', '應該是'],
     // 改 and 换 alone correct between two amounts or bets.
     ['43/200 改 43/300', '改'], ['43/200换43/300', '换'], ['龙100改马１００', '改'],
+    // Or before a colon that heads the bet it changes to.
+    ['改：34.100.1米', '改'], ['换: 43/300', '换'],
   ])('%j names %j', (line, word) => {
     expect(cancelWordIn(line)).toBe(word);
   });

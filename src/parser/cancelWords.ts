@@ -11,11 +11,17 @@ const WORDS = [
   '换成', '換成', '换', '換', '替换', '替換', '应该是', '應該是', '应为', '應為', '错了', '錯了', '打错', '打錯',
   '写错', '寫錯', '搞错', '搞錯', '弄错', '弄錯', '算错', '算錯', '下错', '下錯', '报错', '報錯', '不要', '不算', '不买',
   '不買', '作罢', '作罷', '无效', '無效',
+  // Everyday and Cantonese chat: don't count it, don't want it, lower it, take it off.
+  '别算', '別算', '别买', '別買', '别下', '別下', '算了', '唔要', '唔算', '唔计', '唔計', '唔买', '唔買', '唔落', '唔好算',
+  '减', '減', '扣',
+  // Marks that strike a bet out.
+  '❌', '❎', '✖', '✗', '✘', '🚫',
 ];
 // Words that hold one of those by accident and read normally.
 const ORDINARY_WORDS = ['改天', '改日', '退休'];
 // Single characters that correct only between two amounts or bets (「43/200 改 43/300」).
 const ONLY_BETWEEN_AMOUNTS = new Set(['改', '换', '換']);
+const COLONS = new Set([':'.charCodeAt(0), '：'.charCodeAt(0)]);
 
 const spaced = (word: string) => Array.from(word).join(`[${H}]*`);
 // The longer words first, so that 「改为」 is named rather than 「改」; the ordinary words before all.
@@ -38,7 +44,7 @@ function isAmountCharacter(code: number): boolean {
 
 /**
  * The first cancel or correction word of the line as written, or null. 改 and 换 alone correct
- * only between two amounts or bets; elsewhere they are ordinary words (「老王改」), as are words
+ * only between two amounts or bets, or before a colon; elsewhere they are ordinary words (「老王改」), as are words
  * like 改天. One pass over the line, however many of these it holds.
  */
 export function cancelWordIn(line: string): string | null {
@@ -49,6 +55,8 @@ export function cancelWordIn(line: string): string | null {
   for (let match = FIND.exec(line); match; match = FIND.exec(line)) {
     if (match[1] !== undefined) continue;
     if (!ONLY_BETWEEN_AMOUNTS.has(match[0])) return match[0];
+    // 「改：34.100.1米」: a colon after it heads the bet it changes to.
+    if (COLONS.has(line.charCodeAt(match.index + match[0].length))) return match[0];
     if (firstAmount < 0) {
       for (let i = 0; i < line.length; i++) {
         if (isAmountCharacter(line.charCodeAt(i))) {

@@ -1,7 +1,8 @@
-// What a line leaves unread, and whether it could change a bet. This is the safety net for every
-// shape no format reads: left-over text that holds a numeral of any script, a sign of either
-// script, an @ or a word that takes back or changes a bet is flagged, quoting it; greetings,
-// names and other filler stay quiet (「生肖」, 「谢谢」, 「张三」, 「千万别漏了」).
+// What a line that read no bet leaves unread, and whether it could hold one. This is the safety
+// net for every shape no format reads: left-over text that holds a numeral of any script, a sign
+// of either script, an @ or a word that takes back or changes a bet is flagged, quoting it;
+// greetings, names and other filler stay quiet (「生肖」, 「谢谢」, 「张三」, 「千万别漏了」). Beside a bet
+// read, only what `isHarmlessRest` knows to be harmless may stay.
 import { cancelWordIn } from './cancelWords';
 import {
   isDigit, isFullWidthDigit, isIdeograph, isOtherNumeralCode, isSignCode, OTHER_NUMERAL_CLASS,

@@ -65,6 +65,20 @@ function paste(r: Random): { text: string; lines: string[] } {
 
 const perBet = (bets: readonly ParsedBet[]) => bets.map((b) => `${b.number}×${b.amount}`).sort();
 
+// Lines that take back or change what came before them in their message.
+const TAKE_BACKS = ['取消', '刚才的撤销', '01.02各100 唔要', '❌', '改成43/300', '别算了', '减包牛20'];
+// What begins a message: after a blank line, or a chat header.
+const HEADERS = ['[1/27 22:50] 张三:', '王五 3/10 13:57', '2026-06-19 01:19 李四'];
+
+/** A message: a header or none, lines, and now and then a take-back among them. */
+function message(r: Random): { text: string; takesBack: boolean } {
+  const lines = Array.from({ length: r.int(1, 5) }, () => line(r));
+  const takesBack = r.next() < 0.4;
+  if (takesBack) lines.splice(r.int(0, lines.length), 0, r.pick(TAKE_BACKS));
+  if (r.next() < 0.5) lines.unshift(r.pick(HEADERS));
+  return { text: lines.join(r.pick(['\n', '\r\n'])), takesBack };
+}
+
 describe('a paste is the sum of its lines', () => {
   it('stakes what its lines stake alone, and reports only their errors', { timeout: 120_000 }, async () => {
     const parser = isolatedParser();
@@ -81,5 +95,27 @@ describe('a paste is the sum of its lines', () => {
     }
     // The generator reaches every format.
     expect([...formats].sort()).toEqual(parser.getRegisteredStrategies().map((s) => s.name).sort());
+  });
+});
+
+describe('a paste is the sum of its messages', () => {
+  it('stakes what its messages stake alone, take-backs and all, and reports only their errors', { timeout: 120_000 }, async () => {
+    const parser = isolatedParser();
+    const r = random(20261217);
+    let tookBack = 0;
+    for (let n = 0; n < 1500; n++) {
+      const parts = Array.from({ length: r.int(1, 4) }, () => message(r));
+      // Messages apart by a blank line, or by the header that begins the next.
+      let text = parts[0].text;
+      for (const part of parts.slice(1)) text += (HEADERS.some((h) => part.text.startsWith(h)) ? r.pick(['\n', '\n\n']) : r.pick(['\n\n', '\n \n'])) + part.text;
+      const whole = await parser.parseBets(text);
+      const alone = await Promise.all(parts.map((part) => parser.parseBets(part.text)));
+      const label = JSON.stringify(text);
+      expect(perBet(whole.bets), label).toEqual(perBet(alone.flatMap((result) => result.bets)));
+      expect(messages(whole.errors).sort(), label).toEqual(alone.flatMap((result) => messages(result.errors)).sort());
+      tookBack += parts.filter((part, i) => part.takesBack && alone[i].bets.length === 0).length;
+    }
+    // The generator reaches messages whose take-back leaves nothing booked.
+    expect(tookBack).toBeGreaterThan(0);
   });
 });

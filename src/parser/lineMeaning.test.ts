@@ -1,5 +1,5 @@
-// Single lines whose meaning the generator knows: every bet the parser makes from a line must
-// be one the line says, and a line it does not read whole must be flagged.
+// Single lines of bets of the formats whose meaning the generator knows: a line is read exactly,
+// or flagged with nothing booked. The chat shapes beside bets are tested in `chatMessages.test.ts`.
 import { describe, expect, it, vi } from 'vitest';
 
 // The registry writes its registrations to the console.
@@ -10,9 +10,8 @@ vi.hoisted(() => {
 import {
   amountOf, CANCEL_WORDS, FORMATS, joinsIntoOneList, NAMES, NO_BET, SEPARATORS, UNREAD, type Bet,
 } from './testing/betTexts';
-import { CHAT_SHAPES, LONG_SHAPES, shapeLine } from './testing/chatMessages';
 import { seededRandom as random, type SeededRandom as Random } from './testing/random';
-import { describeReading, isolatedParser, keepsRule, messages, stakesOf, within } from './testing/stakes';
+import { isolatedParser, messages, stakesOf, within } from './testing/stakes';
 
 /**
  * Two or three bets of any formats, joined by any separator, now and then after a name, and
@@ -77,7 +76,7 @@ describe('a line of known meaning', () => {
     }
   });
 
-  it('is read exactly, or flagged with only bets it says', { timeout: 120_000 }, async () => {
+  it('is read exactly, or flagged with nothing booked', { timeout: 120_000 }, async () => {
     const parser = isolatedParser();
     const r = random(20261216);
     const wrong: string[] = [];
@@ -86,31 +85,11 @@ describe('a line of known meaning', () => {
       const result = await parser.parseBets(text);
       const made = stakesOf(result);
       const exact = !cancelled && result.errors.length === 0 && made.length === stakes.length && within(made, stakes);
-      const flagged = result.errors.length > 0 && within(made, stakes);
+      const flagged = result.errors.length > 0 && made.length === 0;
       if (!exact && !flagged) {
         wrong.push(`${JSON.stringify(text)} (${shapes.join(' ')}): made ${made.sort().join(' ')}, said ${[...stakes].sort().join(' ')}, ${JSON.stringify(messages(result.errors))}`);
       }
     }
     expect(wrong.slice(0, 20)).toEqual([]);
-  });
-});
-
-// Every chat shape (`testing/chatMessages.ts`) beside plain bets of the formats, with separators
-// and without: a shape must neither take in a bet beside it nor give it a part of its own.
-describe('a line with a chat shape beside plain bets', () => {
-  const cases = Object.keys(CHAT_SHAPES).flatMap((shape, i) => [
-    { shape, joined: 'with separators', glued: false, seed: 300 + 2 * i },
-    { shape, joined: 'without separators', glued: true, seed: 301 + 2 * i },
-  ]);
-  it.each(cases)('$shape, $joined: exact, or flagged with only bets it says', { timeout: 120_000 }, async ({ shape, glued, seed }) => {
-    const parser = isolatedParser();
-    const r = random(seed);
-    const wrong: string[] = [];
-    for (let n = LONG_SHAPES.has(shape) ? 2 : 400; n > 0; n--) {
-      const line = shapeLine(r, shape, glued);
-      const result = await parser.parseBets(line.text);
-      if (!keepsRule(stakesOf(result), result.errors.length, line)) wrong.push(describeReading(line, result));
-    }
-    expect({ broken: wrong.length, first: wrong.slice(0, 8) }).toEqual({ broken: 0, first: [] });
   });
 });

@@ -7,9 +7,10 @@
 // it says (2.5), its placeholder after it.
 import { amountEnd, notationEnd, NOTATION_MARKS, spokenAmountAt, standsInAmountPlace } from './amounts';
 import { mayHoldBet } from './leftOver';
-import { isClockWordTime, isRealTimeOrDate, isShortDate, timeOrDateEnd } from './timesAndDates';
+import { inHeaderPlace } from './messages';
+import { isClockWordTime, isRealTimeOrDate, isShortDate, isSlashDayAndMonth, timeOrDateEnd } from './timesAndDates';
 import {
-  isDigit, isFullWidthDigit, isSignCode, isWhiteSpace, HORIZONTAL_SPACE_CLASS as H, OTHER_NUMERAL_CLASS,
+  isDigit, isFullWidthDigit, isHorizontalSpace, isOtherNumeralCode, isSignCode, isWhiteSpace, HORIZONTAL_SPACE_CLASS as H, OTHER_NUMERAL_CLASS,
   PLACEHOLDER_FIRST, PLACEHOLDER_LAST, isPlaceholderCode,
 } from './textClasses';
 
@@ -21,6 +22,8 @@ export interface PreparedLine {
   restore(rest: string): string;
   /** Whether a rest of `text` may hold a bet the formats did not read. */
   mayHoldBet(rest: string): boolean;
+  /** Whether the placeholder stands for a part that changes no stake: a real time or date, a mention, an index, or an amount read. */
+  quiet(placeholder: number): boolean;
 }
 
 /** What `prepareLine` answers for a line with more parts than there are placeholders: it books nothing. */
@@ -45,10 +48,11 @@ const PLACEHOLDERS = /[\ue000-\uf8ff]/g;
 // a notation or a unit after them, or an @. Most lines hold none, and one search of the line
 // costs less than walking it.
 const MAY_HOLD_PART = new RegExp(
-  `@|\\d(?:[:：]\\d\\d|[点點时時]|\\d{3}[-/.]\\d|[-.]\\d\\d?[${H}]|[${H}]*(?:[${NOTATION_MARKS}]|[,，]\\d{3})|[${H}]\\d{3}|．\\d|[米元块蚊][\\d${OTHER_NUMERAL_CLASS}])`,
+  `@|\\d(?:[:：]\\d\\d|[点點时時]|\\d{3}[-/.]\\d|[-.]\\d\\d?[${H}]|[${H}]*(?:[${NOTATION_MARKS}]|[,，]\\d{3})|[${H}]\\d{3}|．\\d|[米元块蚊][\\d${OTHER_NUMERAL_CLASS}]|[-/.]\\d\\d?[-/.]\\d{4})`,
 );
 
 const C_AT = 64;
+const NOT_BLANK = /\S/;
 const SHORT_DATE_LEADS = new Set(Array.from('.-/', (c) => c.charCodeAt(0)));
 // A mention's name runs up to white space or one of these.
 const MENTION_STOPS = new Set(Array.from(',，、;；:：!！?？。()（）[]【】「」『』"“”\'‘’<>《》/@', (c) => c.charCodeAt(0)));
@@ -63,9 +67,15 @@ function partAt(line: string, i: number): { end: number; kind: Kind; reading: st
       // Where an amount stands, 「1点5」 is a spoken 1.5: an amount no format reads.
       return { end: note, kind: !inAmountPlace && isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
     }
-    if (!isShortDate(written)) return { end: note, kind: isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
-    // A month and day may be a list of numbers as well: set apart, and said.
-    if (!inAmountPlace && !SHORT_DATE_LEADS.has(line.charCodeAt(i - 1)) && isRealTimeOrDate(written)) {
+    if (isSlashDayAndMonth(written)) {
+      // Before a time, a real day and month is a header's date where a header stands, after a name
+      // or a bracket, and is said elsewhere (「14/5 6:18 包马20」 may be a bet); anything else is a
+      // slash bet (「43/20 12:30」).
+      if (isRealTimeOrDate(written)) return { end: note, kind: inHeaderPlace(line, i) && NOT_BLANK.test(line.slice(0, i)) ? 'quiet' : 'flagged', reading: '' };
+    } else if (!isShortDate(written)) {
+      return { end: note, kind: isRealTimeOrDate(written) ? 'quiet' : 'flagged', reading: '' };
+    } else if (!inAmountPlace && !SHORT_DATE_LEADS.has(line.charCodeAt(i - 1)) && isRealTimeOrDate(written)) {
+      // A month and day may be a list of numbers as well: set apart, and said.
       return { end: note, kind: 'flagged', reading: '' };
     }
   }
@@ -78,7 +88,7 @@ function partAt(line: string, i: number): { end: number; kind: Kind; reading: st
 
 /**
  * The mention that begins at the @ at i (「@阿狗」), also glued to a bet (「50@小龙」), or null: a
- * name that holds a digit or a sign is said.
+ * name that holds a numeral of any script (「@二姐」) or a sign is said.
  */
 function mentionAt(line: string, i: number): { end: number; kind: Kind; reading: string } | null {
   let end = i + 1;
@@ -86,14 +96,53 @@ function mentionAt(line: string, i: number): { end: number; kind: Kind; reading:
   for (; end < line.length; end++) {
     const code = line.charCodeAt(end);
     if (isWhiteSpace(code) || MENTION_STOPS.has(code) || isPlaceholderCode(code)) break;
-    if (isDigit(code) || isFullWidthDigit(code) || isSignCode(code)) holdsBet = true;
+    if (isDigit(code) || isFullWidthDigit(code) || isOtherNumeralCode(code) || isSignCode(code)) holdsBet = true;
   }
   return end > i + 1 ? { end, kind: holdsBet ? 'flagged' : 'quiet', reading: '' } : null;
 }
 
+const C_STOP = 46;
+const C_ENUMERATION_COMMA = '、'.charCodeAt(0);
+const C_EACH = '各'.charCodeAt(0);
+const OPENING_BRACKETS = new Set(Array.from('(（', (c) => c.charCodeAt(0)));
+const CLOSING_BRACKETS = new Set(Array.from(')）', (c) => c.charCodeAt(0)));
+
+function digitsEnd(text: string, i: number): number {
+  while (isDigit(text.charCodeAt(i))) i++;
+  return i;
+}
+
+/**
+ * The index of an order at the start of a line (「1. 」, 「(1)」, 「（1）」, 「1)」, 「1）」, 「1、」),
+ * which is no number of its bet: where it begins and ends, or null. 「1、」 is an index only where
+ * no list of numbers goes on after it (「1、包马200」, 「1、01.02各100」, but not 「1、5、24各5」).
+ */
+function orderIndexAt(line: string): { start: number; end: number } | null {
+  let start = 0;
+  while (isWhiteSpace(line.charCodeAt(start))) start++;
+  const bracketed = OPENING_BRACKETS.has(line.charCodeAt(start));
+  const digits = bracketed ? start + 1 : start;
+  const end = digitsEnd(line, digits);
+  if (end === digits || end - digits > 3) return null;
+  const after = line.charCodeAt(end);
+  if (bracketed || CLOSING_BRACKETS.has(after)) return CLOSING_BRACKETS.has(after) ? { start, end: end + 1 } : null;
+  if (after === C_STOP) return isWhiteSpace(line.charCodeAt(end + 1)) ? { start, end: end + 1 } : null;
+  if (after !== C_ENUMERATION_COMMA) return null;
+  let next = end + 1;
+  while (isHorizontalSpace(line.charCodeAt(next))) next++;
+  const nextDigits = digitsEnd(line, next);
+  if (nextDigits === next) return { start, end: end + 1 };
+  let then = nextDigits;
+  while (isHorizontalSpace(line.charCodeAt(then))) then++;
+  const code = line.charCodeAt(then);
+  const listGoesOn = then >= line.length || code === C_ENUMERATION_COMMA || code === C_EACH || (then > nextDigits && isDigit(code));
+  return listGoesOn ? null : { start, end: end + 1 };
+}
+
 /** The line with its parts set apart, null when it has none, or TOO_MANY_PARTS. */
 export function prepareLine(line: string): PreparedLine | null | typeof TOO_MANY_PARTS {
-  if (!MAY_HOLD_PART.test(line)) return null;
+  const index = orderIndexAt(line);
+  if (index === null && !MAY_HOLD_PART.test(line)) return null;
   // Placeholders are characters the line does not hold itself, so each stands for one part only;
   // parts written alike share one.
   const taken = new Set(line.match(PLACEHOLDERS));
@@ -106,7 +155,8 @@ export function prepareLine(line: string): PreparedLine | null | typeof TOO_MANY
   for (let i = 0; i < line.length; i++) {
     const code = line.charCodeAt(i);
     let found: ReturnType<typeof partAt> = null;
-    if (code === C_AT) found = mentionAt(line, i);
+    if (index !== null && i === index.start) found = { end: index.end, kind: 'quiet', reading: '' };
+    else if (code === C_AT) found = mentionAt(line, i);
     else if (isDigit(code) && !isDigit(line.charCodeAt(i - 1))) found = partAt(line, i);
     if (!found) continue;
     const written = line.slice(i, found.end);
@@ -132,6 +182,7 @@ export function prepareLine(line: string): PreparedLine | null | typeof TOO_MANY
     text: text + line.slice(copied),
     restore,
     mayHoldBet: (rest) => mayHoldBet(rest) || (rest.match(PLACEHOLDERS) ?? []).some((p) => parts.get(p)?.kind === 'flagged'),
+    quiet: (placeholder) => parts.get(String.fromCharCode(placeholder))?.kind !== 'flagged',
   };
 }
 

@@ -5,6 +5,7 @@ import { isDigit, isHorizontalSpace } from './textClasses';
 const C_COLON = 58;
 const C_FULL_WIDTH_COLON = 0xff1a;
 const C_EACH = '各'.charCodeAt(0);
+const C_SLASH = 47;
 const C_HALF = '半'.charCodeAt(0);
 const C_MINUTE = '分'.charCodeAt(0);
 const CLOCK_WORDS = new Set(Array.from('点點时時', (c) => c.charCodeAt(0)));
@@ -75,12 +76,40 @@ function shortDateEnd(text: string, start: number): number {
   return next < text.length && text.charCodeAt(next) !== C_EACH ? day : -1;
 }
 
+/** A day and month in either order, then the same joiner and a four-digit year (「19/06/2026」), from `start`. */
+function dayMonthYearEnd(text: string, start: number): number {
+  const first = oneOrTwoDigitsEnd(text, start);
+  const joiner = text.charCodeAt(first);
+  if (first < 0 || !DATE_JOINERS.has(joiner)) return -1;
+  const second = oneOrTwoDigitsEnd(text, first + 1);
+  if (second < 0 || text.charCodeAt(second) !== joiner) return -1;
+  return digitsEnd(text, second + 1) - second === 5 ? second + 5 : -1;
+}
+
+/**
+ * A day and month joined by a slash, in either order, then white space and a time, as a chat
+ * header writes them (「3/10 13:57」, 「[1/27 22:50]」), from `start`: its end before the white space.
+ */
+function slashDateBeforeTimeEnd(text: string, start: number): number {
+  const first = oneOrTwoDigitsEnd(text, start);
+  if (first < 0 || text.charCodeAt(first) !== C_SLASH) return -1;
+  const day = oneOrTwoDigitsEnd(text, first + 1);
+  if (day < 0 || !isHorizontalSpace(text.charCodeAt(day))) return -1;
+  let next = day;
+  while (isHorizontalSpace(text.charCodeAt(next))) next++;
+  return timeEnd(text, next) >= 0 ? day : -1;
+}
+
 /** Where the time or date written from the digit run at `start` ends, or -1. */
 export function timeOrDateEnd(text: string, start: number): number {
   const time = timeEnd(text, start);
   if (time >= 0) return time;
   const date = dateEnd(text, start);
   if (date >= 0) return date;
+  const dayFirst = dayMonthYearEnd(text, start);
+  if (dayFirst >= 0) return dayFirst;
+  const header = slashDateBeforeTimeEnd(text, start);
+  if (header >= 0) return header;
   const clock = clockWordEnd(text, start);
   return clock >= 0 ? clock : shortDateEnd(text, start);
 }
@@ -95,13 +124,29 @@ export function isShortDate(written: string): boolean {
   return /^\d{1,2}[-.]\d{1,2}$/.test(written);
 }
 
+/** Whether a date is a day and month joined by a slash (「3/10」), which a slash bet is written like. */
+export function isSlashDayAndMonth(written: string): boolean {
+  return /^\d{1,2}\/\d{1,2}$/.test(written);
+}
+
 /** Whether a time or date as `timeOrDateEnd` finds it is a real one, not only written like one (「25:30」). */
 export function isRealTimeOrDate(written: string): boolean {
   if (/[:：点點时時]/.test(written)) {
     const [hours, minutes = 0, seconds = 0] = written.split(/[:：点點时時]/).map((part) => (part === '' || part === '半' ? 0 : parseInt(part, 10)));
     return hours <= 23 && minutes <= 59 && seconds <= 59;
   }
-  const parts = written.split(/[-/.]/).map(Number);
+  const pieces = written.split(/[-/.]/);
+  const parts = pieces.map(Number);
+  // A year of a chat's date is near today's: 「21/2/1000」 is no date.
+  const year = pieces.findIndex((piece) => piece.length === 4);
+  if (year >= 0 && (parts[year] < 1900 || parts[year] > 2100)) return false;
+  // A day and month joined by a slash, or before the year, may come in either order.
+  if (written.includes('/') && parts.length === 2) return isMonthAndDay(parts[0], parts[1]) || isMonthAndDay(parts[1], parts[0]);
+  if (pieces[2]?.length === 4) return isMonthAndDay(parts[0], parts[1]) || isMonthAndDay(parts[1], parts[0]);
   const [month, day] = parts.length === 2 ? parts : parts.slice(1);
+  return isMonthAndDay(month, day);
+}
+
+function isMonthAndDay(month: number, day: number): boolean {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }

@@ -8,6 +8,11 @@ export interface StrategyResult {
   remainingInput: string;
   /** True when the strategy accepted at least one part of the text. */
   isComplete: boolean;
+  /**
+   * Text inside the accepted parts that is no part of their bets (what a sign list took in
+   * beside its signs): the line's left-over check weighs it with the rest.
+   */
+  unread?: string[];
 }
 
 export interface ParserConfig {

@@ -9,6 +9,7 @@ vi.hoisted(() => {
 import { NewBetParser } from './NewBetParser';
 import { useBetParser } from './useBetParser';
 import type { ParsedBet } from '../types';
+import { parserText } from '../strings/parser';
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -17,12 +18,13 @@ describe('useBetParser', () => {
     const { result } = renderHook(() => useBetParser());
     expect(result.current.bets).toEqual([]);
     expect(result.current.isValid).toBe(true);
-    await act(() => result.current.parseBetsFromInput('1,2各10 123/50'));
-    expect(result.current.bets.map((b) => b.number)).toEqual([1, 2, 23]);
-    expect(result.current.errors).toEqual([{ field: 'input', message: '存在未处理的输入: "1"' }]);
+    // The second line is flagged and books nothing; the first books its bets.
+    await act(() => result.current.parseBetsFromInput('1,2各10\n123/50'));
+    expect(result.current.bets.map((b) => b.number)).toEqual([1, 2]);
+    expect(result.current.errors).toEqual([{ field: 'input', message: parserText.unreadLeftOver('1', '123/50') }]);
     expect(result.current.isValid).toBe(false);
     const before = result.current.errors;
-    await act(() => result.current.parseBetsFromInput('1,2各10 123/50'));
+    await act(() => result.current.parseBetsFromInput('1,2各10\n123/50'));
     expect(result.current.errors).not.toBe(before);
     expect(result.current.errors).toEqual(before);
   });

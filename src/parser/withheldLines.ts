@@ -1,10 +1,14 @@
 // Lines that book nothing on purpose, each with its one error: a line that takes back or changes
 // a bet (booking it, or both sides of a correction, would stake money nobody means to bet), a
-// line that quotes an earlier message (its bet was booked where it was first sent), and a line
-// with more parts to set apart than there are placeholders. The bookmaker settles them by hand.
+// line that quotes an earlier message (its bet was booked where it was first sent), a line that
+// holds a numeral of a form no format reads (see `unreadFormsIn`) or names a bet type the
+// program does not take (see `unsupportedBetTypeIn`), and a line with more parts to set apart
+// than there are placeholders. The bookmaker settles them by hand.
 import type { ValidationError } from '../types';
 import { parserText as t } from '../strings/parser';
+import { unsupportedBetTypeIn } from './betTypes';
 import { cancelWordIn } from './cancelWords';
+import { unreadFormsIn } from './characterForms';
 import { prepareLine, TOO_MANY_PARTS, type PreparedLine } from './setApart';
 import { isDigit } from './textClasses';
 
@@ -39,19 +43,31 @@ export function quotesEarlierMessage(line: string): boolean {
   return false;
 }
 
-/** A line as the parse reads it: its parts set apart, or withheld with its one error. */
+/**
+ * A line as the parse reads it: its parts set apart, or withheld with its one error. A line
+ * withheld because it takes back or changes a bet also takes back the bets before it in its
+ * message (`takesBack`).
+ */
 export type LineReading =
-  | { withheld: ValidationError; prepared: null }
-  | { withheld: null; prepared: PreparedLine | null };
+  | { withheld: ValidationError; prepared: null; takesBack: boolean }
+  | { withheld: null; prepared: PreparedLine | null; takesBack: false };
+
+const withheld = (message: string, takesBack = false): LineReading => ({ withheld: { field: 'input', message }, prepared: null, takesBack });
+// Most lines are read as written: one answer serves them all.
+const AS_WRITTEN: LineReading = { withheld: null, prepared: null, takesBack: false };
 
 /** How one line is read (see above); a line that books nothing shows all of itself, trimmed. */
 export function readingOf(line: string): LineReading {
   const text = line.trim();
-  if (quotesEarlierMessage(text)) return { withheld: { field: 'input', message: t.quotedLine(text) }, prepared: null };
+  if (quotesEarlierMessage(text)) return withheld(t.quotedLine(text));
   const word = cancelWordIn(line);
-  if (word !== null) return { withheld: { field: 'input', message: t.cancelledLine(word, text) }, prepared: null };
+  if (word !== null) return withheld(t.cancelledLine(word, text), true);
+  const forms = unreadFormsIn(line);
+  if (forms !== null) return withheld(t.unreadNumeralForm(forms, text));
+  const type = unsupportedBetTypeIn(line);
+  if (type !== null) return withheld(t.unsupportedBetType(type, text));
   const prepared = prepareLine(line);
-  if (prepared === TOO_MANY_PARTS) return { withheld: { field: 'input', message: t.tooManyParts(text) }, prepared: null };
-  return { withheld: null, prepared };
+  if (prepared === TOO_MANY_PARTS) return withheld(t.tooManyParts(text));
+  return prepared === null ? AS_WRITTEN : { withheld: null, prepared, takesBack: false };
 }
 

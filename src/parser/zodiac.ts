@@ -19,6 +19,13 @@ export function signOf(character: string): string | null {
   return TRADITIONAL[character] ?? null;
 }
 
+/** The text with each sign character blanked: what stands beside the signs. */
+export function besideSigns(text: string): string {
+  let beside = '';
+  for (const character of text) beside += signOf(character) === null ? character : ' ';
+  return beside;
+}
+
 /** The signs named in a text, as the table writes them, in order. */
 export function signsIn(text: string): string[] {
   const signs: string[] = [];

@@ -2,6 +2,8 @@
 // Numbers are inserted in their shortest decimal form, which is what String(n) gives.
 
 const q = (text: string): string => `"${text}"`;
+/** How the parser's messages quote a text. */
+export const quotedText = q;
 const AMOUNT_TOO_HIGH = '单次投注金额不能超过100万';
 
 export const parserText = {
@@ -75,6 +77,12 @@ export const parserText = {
   cancelledLine: (word: string, line: string) => `含有${q(word)}的行未计入投注，请人工核对: ${q(line)}`,
   quotedLine: (line: string) => `引用他人消息的行未计入投注，请人工核对: ${q(line)}`,
   tooManyParts: (line: string) => `含有过多时间、日期或金额写法的行未计入投注，请人工核对: ${q(line)}`,
+  unreadLeftOver: (rest: string, line: string) => `行中有无法识别的内容${q(rest)}，整行未计入投注，请人工核对: ${q(line)}`,
+  flaggedLine: (line: string) => `有错误的行整行未计入投注，请人工核对: ${q(line)}`,
+  amountOfEarlier: (line: string, earlier: string) => `可能是前一行${q(earlier)}"各"后的金额，未计入投注，请人工核对: ${q(line)}`,
+  takenBack: (line: string, later: string) => `被后面的行${q(later)}撤销或更改，未计入投注，请人工核对: ${q(line)}`,
+  unreadNumeralForm: (found: string, line: string) => `含有无法识别的数字或字母写法${q(found)}的行未计入投注，请人工核对: ${q(line)}`,
+  unsupportedBetType: (type: string, line: string) => `含有本程序不计的玩法${q(type)}的行未计入投注，请人工结算: ${q(line)}`,
   noBetsFound: '未能解析出任何有效的投注数据',
   depthReached: (limit: number) => `达到最大解析深度 ${limit}，可能存在无限循环`,
   parserInternal: (cause: string) => `解析器内部错误: ${cause}`,

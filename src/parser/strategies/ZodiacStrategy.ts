@@ -3,7 +3,7 @@ import { findZodiacMatches, ZODIAC_PATTERN_SOURCE, type TextMatch } from '../mat
 import { parserText as t } from '../../strings/parser';
 import type { ParseContext } from '../ParseContext';
 import type { StrategyResult } from '../types';
-import { signOf } from '../zodiac';
+import { besideSigns, signOf, signsIn } from '../zodiac';
 import { BaseStrategy, causeText } from './BaseStrategy';
 import { cutSpans, makeBet, shareExact, amountProblem } from './betMaking';
 
@@ -29,24 +29,35 @@ export class ZodiacStrategy extends BaseStrategy {
     return numbers;
   }
 
-  private signsOf(match: TextMatch): { signs: string[]; amountText: string } {
+  /** The signs of a match, its amount, and what its list took in that is not a sign. */
+  private signsOf(match: TextMatch): { signs: string[]; amountText: string; unread: string } {
     const g = match.groups;
-    if (g[1] !== undefined) return { signs: [signOf(g[1])!], amountText: g[2]! };
-    if (g[3] !== undefined) return { signs: [signOf(g[3])!], amountText: g[4]! };
+    if (g[1] !== undefined) return { signs: [signOf(g[1])!], amountText: g[2]!, unread: '' };
+    if (g[3] !== undefined) return { signs: [signOf(g[3])!], amountText: g[4]!, unread: '' };
     const written = g[5]!;
     const pieces = written.split(/[、，,\s]+/).filter((piece) => piece.trim() !== '');
-    // Signs of either script, as the table writes them (「龍」 is 龙).
-    const signs = (pieces.length > 1 ? pieces : Array.from(written)).map(signOf).filter((sign) => sign !== null);
-    return { signs, amountText: g[6]! };
+    if (pieces.length <= 1) {
+      // Signs of either script, as the table writes them (「龍」 is 龙).
+      return { signs: signsIn(written), amountText: g[6]!, unread: besideSigns(written) };
+    }
+    const signs: string[] = [];
+    const unread: string[] = [];
+    for (const piece of pieces) {
+      const sign = signOf(piece);
+      if (sign === null) unread.push(piece);
+      else signs.push(sign);
+    }
+    return { signs, amountText: g[6]!, unread: unread.join(' ') };
   }
 
   protected parseInternal(text: string, context: ParseContext): StrategyResult {
     const bets: ParsedBet[] = [];
     const errors: ValidationError[] = [];
     const consumed: TextMatch[] = [];
+    const unread: string[] = [];
     for (const match of findZodiacMatches(text)) {
       try {
-        const { signs, amountText } = this.signsOf(match);
+        const { signs, amountText, unread: beside } = this.signsOf(match);
         const amount = parseFloat(amountText);
         const problem = amountProblem(amountText, amount);
         if (problem) {
@@ -59,11 +70,12 @@ export class ZodiacStrategy extends BaseStrategy {
           for (const n of numbers) bets.push(makeBet(this.name, n, share, context, sign));
         }
         consumed.push(match);
+        if (beside.trim() !== '') unread.push(beside);
       } catch (error) {
         errors.push({ field: 'parsing', message: t.zodiacFailed + causeText(error) });
       }
     }
-    return { bets, errors, remainingInput: cutSpans(text, consumed), isComplete: consumed.length > 0 };
+    return { bets, errors, remainingInput: cutSpans(text, consumed), isComplete: consumed.length > 0, unread };
   }
 
   getPatterns(): RegExp[] {

@@ -13,6 +13,11 @@ export interface Bet {
 
 export const SIGNS = Array.from(ZODIAC_SIGNS);
 export const two = (n: number) => String(n).padStart(2, '0');
+export const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? two(h) : String(h); };
+/** A real time written with an ASCII colon (「12:30」, 「9:05:41」). */
+export const plainTime = (r: Random) => `${hours(r)}:${two(r.int(0, 59))}${r.next() < 0.2 ? `:${two(r.int(0, 59))}` : ''}`;
+/** Two to four numbers of the lottery in two digits, joined by `join` (「12/30」, 「45.15.07」). */
+export const numberList = (r: Random, join: string) => Array.from({ length: r.int(2, 4) }, () => two(r.int(1, 49))).join(join);
 export const toFullWidth = (digits: string) => digits.replace(/\d/g, (d) => String.fromCharCode(0xff10 + Number(d)));
 export const OTHER_NUMERAL_AMOUNTS = [
   { text: '５０', value: 50 }, { text: '２００', value: 200 }, { text: '１０', value: 10 }, { text: '五十', value: 50 },

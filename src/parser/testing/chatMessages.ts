@@ -1,73 +1,38 @@
 // Chat-style bet lines of known meaning, as customers paste them from a chat: names, greetings,
 // mentions, quoted earlier messages, units (米 元 块 蚊), spoken amounts (块五, 元五角, 块半),
-// numerals of both scripts, traditional signs, cancel and correction words and their lookalikes,
-// times and dates of many shapes, full-width and spaced amounts, bets glued after a unit, and
-// filler words after a space that begin with a magnitude character.
+// numerals of every form, traditional signs, take-back, lowering and correction words and their
+// lookalikes, times and dates of many shapes, full-width and spaced amounts, bets glued after a
+// unit, filler words, and the shapes of the safety net (`safetyShapes.ts`) and the harmless text
+// beside bets (`harmlessShapes.ts`).
 //
 // Every line carries its meaning: the stakes it intends (one "number×amount" per stake, divided
 // over a sign's numbers as the formats document it) and how it must be read (`Mode`, see
-// `testing/stakes.ts`). Shapes with one plain reading are "exact": spoken amounts, bets glued
-// after a unit, lookalikes of the cancel words, filler after a space without a numeral in it.
-// Filler after a space that holds a Chinese numeral (「千万别漏了」) is "booked": its bet must be
-// read, while the word left over may be flagged, since any numeral left over is. A line that
-// cancels, corrects or quotes books nothing and must be flagged. Everything else may be read
-// exactly or flagged, but never with a bet it does not say.
+// `testing/stakes.ts`). A line is read exactly, or flagged with nothing booked. Shapes with one
+// plain reading are "exact": spoken amounts, bets glued after a unit. A line whose left-over text
+// is not known to be harmless (an unknown word, a name without a colon, a numeral left over),
+// or that takes back, corrects or quotes, books nothing and must be flagged. Everything else may
+// be read exactly or flagged, but never with a bet booked beside its flag.
 import {
-  FORMATS, joinsIntoOneList, NOTATIONS, OTHER_NUMERAL_AMOUNTS, plainAmount, READ_FORMATS, toFullWidth, two,
-  type Amount,
+  hours, joinsIntoOneList, NOTATIONS, OTHER_NUMERAL_AMOUNTS, plainAmount, plainTime, toFullWidth, two, type Amount,
 } from './betTexts';
+import { HARMLESS_SHAPES } from './harmlessShapes';
+import { piece, plainPiece, quoting, shell, takeBack, write, type Piece } from './pieces';
 import type { SeededRandom as Random } from './random';
+import { SAFETY_SHAPES } from './safetyShapes';
 import { weakerMode, type Meaning, type Mode } from './stakes';
 
-/** A part of a line: its text, the stakes it means, how it must be read, and what shapes it holds. */
-export interface Piece {
-  text: string;
-  stakes: string[];
-  mode: Mode;
-  shapes: string[];
-  /** Only at the start of a line (「回复 张三：…」). */
-  first?: boolean;
-}
+export { plainPiece, type Piece } from './pieces';
 
 export interface ChatLine extends Meaning {
   stakes: string[];
   shapes: string[];
   /** The shape the line was made for, when it was made for one. */
   shape?: string;
+  /** A line of it takes back, lowers or corrects: it may take back the lines before it. */
+  takesBack?: boolean;
+  /** It ends in a 各 with no amount (「12/30各」): the line after it, its amount maybe, books nothing. */
+  holdsNextLine?: boolean;
 }
-
-// ---------------------------------------------------------------------------------------------
-// Bets of the formats with a chosen amount text, made by the formats' own generator.
-
-const MARK = '\u0001';
-
-/** A bet of one format around its amount: the text before it, its unit, the text after. */
-interface Shell {
-  head: string;
-  unit: string;
-  tail: string;
-  stakes: string[];
-}
-
-function shell(r: Random, format: string, value: number): Shell {
-  const bet = FORMATS[format](r, { text: MARK, value });
-  const at = bet.text.indexOf(MARK);
-  const rest = bet.text.slice(at + 1);
-  const unit = /^[米元块]/.test(rest) ? rest[0] : '';
-  return { head: bet.text.slice(0, at), unit, tail: rest.slice(unit.length), stakes: bet.stakes };
-}
-
-const write = (s: Shell, amount: string, unit = s.unit) => `${s.head}${amount}${unit}${s.tail}`;
-
-/** A bet of a format that reads it exactly, with a plain amount. */
-export function plainPiece(r: Random, formats: readonly string[] = READ_FORMATS): Piece {
-  const format = r.pick(formats);
-  const bet = FORMATS[format](r, plainAmount(r));
-  return { text: bet.text, stakes: bet.stakes, mode: 'exact', shapes: [format] };
-}
-
-const piece = (text: string, stakes: string[], mode: Mode, shape: string, first = false): Piece =>
-  ({ text, stakes, mode, shapes: [shape], ...(first ? { first } : {}) });
 
 // ---------------------------------------------------------------------------------------------
 // The shapes.
@@ -121,62 +86,64 @@ const DIGIT_END_FORMATS = ['each', 'spacedEach', 'slash', 'hongkong', 'macau', '
 const LETTER_FILLERS = ['k歌', 'K歌', 'wx已转', 'WX已转', 'wifi断了', 'k线', 'wx转你了', 'KTV见'];
 const NUMERAL_FILLERS = ['千万别漏了', '千万记得', '万一中了', '十分感谢', '百分百', '万事如意', '十分钟后到'];
 
-/** 「01.02各100 千万别漏了」, 「43/200 k歌」: the word is not the amount's magnitude. */
+/**
+ * 「01.02各100 千万别漏了」, 「43/200 k歌」: the word is not the amount's magnitude, and it is no
+ * harmless word either, so the line is withheld.
+ */
 function fillerAfterSpace(r: Random): Piece {
   const amount = plainAmount(r);
   const bet = shell(r, r.pick(DIGIT_END_FORMATS), amount.value);
   const letters = r.next() < 0.5;
   const filler = letters ? r.pick(LETTER_FILLERS) : r.pick(NUMERAL_FILLERS);
   const text = `${write(bet, amount.text, '')}${r.pick([' ', ' ', '  ', '\u3000'])}${filler}`;
-  // A word left over that holds a numeral may be flagged, but the bet before it is read.
-  return piece(text, bet.stakes, letters ? 'exact' : 'booked', letters ? 'fillerAfterSpace' : 'numeralFillerAfterSpace');
+  return quoting(piece(text, bet.stakes, 'flagged', letters ? 'fillerAfterSpace' : 'numeralFillerAfterSpace'), filler);
 }
 
 const LOOKALIKES = ['改天', '改日', '不错', '改天再说', '改日再约', '还不错'];
 
-/** Words that only contain a cancel or correction word by accident: read normally. */
+/** Words that only contain a take-back or correction word by accident: unknown words, so withheld. */
 function lookalike(r: Random): Piece {
   const word = r.pick(LOOKALIKES);
   const gap = () => r.pick([' ', ' ', '', '，']);
   const first = plainPiece(r);
   const where = r.int(0, 2);
-  if (where === 0) return piece(`${first.text}${gap()}${word}`, first.stakes, 'exact', 'lookalike');
-  if (where === 1) return piece(`${word}${gap()}${first.text}`, first.stakes, 'exact', 'lookalike');
-  const second = plainPiece(r);
-  return piece(`${first.text}${gap()}${word}${gap()}${second.text}`, [...first.stakes, ...second.stakes], 'exact', 'lookalike');
-}
-
-// Words that take back a bet, anywhere in a line, in both scripts and spaced apart.
-const CANCEL_ANYWHERE = [
-  '取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正',
-  '撤銷', '撤單', '作廢', '刪除', '刪掉', '退單',
-  '不要了', '不要', '不算', '退', '错了', '打错', '打错了',
-  '取 消', '撤 销', '作 废', '删 除', '退 单', '撤 銷', '作 廢', '不 要',
-];
-// Words that change a bet into another: between two bets.
-const CORRECT_BETWEEN = ['改', '换', '换成', '应该是', '改为', '改成', '改為', '更正为'];
-
-const KNOWN_WORDS = new Set(['取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正', '改为', '改成', '改', '更正为']);
-
-/** Which kind of cancel word: the words read before (取消, 改为 …), traditional, spaced apart, or an everyday word. */
-function cancelKind(word: string): string {
-  if (KNOWN_WORDS.has(word)) return 'cancelListed';
-  if (word.includes(' ')) return 'cancelSpaced';
-  if (/[銷單廢刪為]/.test(word)) return 'cancelTraditional';
-  return 'cancelEveryday';
-}
-
-/** A line that takes back or changes a bet books nothing and is flagged. */
-function cancelled(r: Random): Piece {
-  const gap = () => r.pick([' ', '', '  ']);
-  const first = plainPiece(r);
-  const where = r.int(0, 3);
-  const word = where === 3 ? r.pick(CORRECT_BETWEEN) : r.pick(CANCEL_ANYWHERE);
   const text = where === 0 ? `${first.text}${gap()}${word}`
     : where === 1 ? `${word}${gap()}${first.text}`
       : `${first.text}${gap()}${word}${gap()}${plainPiece(r).text}`;
-  return piece(text, [], 'flagged', cancelKind(word));
+  return quoting(piece(text, [], 'flagged', 'lookalike'), word);
 }
+
+// Words and marks that take back, lower or correct a bet, one table a kind: anywhere in a line
+// (「減34/5」, 「01.02各100 唔要」, 「… ❌」) they book nothing on it.
+const TAKE_BACK_WORDS: Readonly<Record<string, readonly string[]>> = {
+  cancelListed: ['取消', '撤销', '撤回', '撤单', '作废', '删除', '删掉', '退单', '更正'],
+  cancelTraditional: ['撤銷', '撤單', '作廢', '刪除', '刪掉', '退單'],
+  cancelSpaced: ['取 消', '撤 销', '作 废', '删 除', '退 单', '撤 銷', '作 廢', '不 要'],
+  cancelEveryday: ['不要了', '不要', '不算', '退', '错了', '打错', '打错了', '别算', '不用算', '算了', '去掉', '划掉'],
+  cancelCantonese: ['唔要', '唔要喇', '唔算', '唔好算', '取消咗', '冇咗', '唔要住'],
+  lowering: ['减', '減', '扣', '扣掉', '减掉', '減掉', '少', '扣除', '减少'],
+  cancelMark: ['❌', '✖️', '✗', '✘', '❎', '🚫'],
+};
+// Words that change a bet into another: between two bets.
+const CORRECT_BETWEEN = ['改', '换', '换成', '应该是', '改为', '改成', '改為', '更正为', '更改为', '纠正'];
+
+/** A line that takes back, lowers or changes a bet books nothing and is flagged. */
+function takeBackShape(kind: string): (r: Random) => Piece {
+  return (r) => {
+    const gap = () => r.pick([' ', '', '  ']);
+    const first = plainPiece(r).text;
+    const word = r.pick(TAKE_BACK_WORDS[kind] ?? CORRECT_BETWEEN);
+    const where = kind === 'correction' ? 2 : r.int(0, 2);
+    const text = where === 0 ? `${first}${gap()}${word}`
+      : where === 1 ? `${word}${gap()}${first}`
+        : `${first}${gap()}${word}${gap()}${plainPiece(r).text}`;
+    return takeBack(text, kind, word);
+  };
+}
+
+const TAKE_BACK_SHAPES = Object.fromEntries(
+  [...Object.keys(TAKE_BACK_WORDS), 'correction'].map((kind) => [kind, takeBackShape(kind)]),
+);
 
 const TRADITIONAL: Readonly<Record<string, string>> = { 龙: '龍', 马: '馬', 鸡: '雞', 猪: '豬' };
 const SIGN_FORMATS = ['zodiac', 'zodiacEach', 'packageZodiac', 'packageEach', 'yixiao'];
@@ -194,18 +161,20 @@ function traditionalSigns(r: Random): Piece {
 
 const PLAIN_NAMES = ['阿明', '小李', 'Tom', '老板娘', '阿芳', '陈生', '小美', '刘姐'];
 const SIGN_NAMES = ['阿狗', '小龙', '马哥', '龍哥', '猪猪', '虎妞', '牛牛', '阿雞'];
-const DIGIT_NAMES = ['小王12', 'user88', '阿明2', '小陈01', 'Amy99', '小李1'];
+const DIGIT_NAMES = ['小王12', 'user88', '阿明2', '小陈01', 'Amy99', '小李1', '老三', '二姐'];
 
-/** 「@阿狗 鸡羊马100一肖」, 「@小王12 36各1000块」: a mention is never read for bets. */
-function mention(r: Random): Piece {
-  const name = r.pick([PLAIN_NAMES, SIGN_NAMES, DIGIT_NAMES][r.int(0, 2)]);
-  const at = `@${name}`;
+/**
+ * 「@阿狗 鸡羊马100一肖」, 「@小王12 36各1000块」: a mention whose name holds a sign or a numeral
+ * is not known to be harmless, so the line is withheld (a plain name is a harmless shape).
+ */
+function loudMention(r: Random): Piece {
+  const at = `@${r.pick(r.next() < 0.5 ? SIGN_NAMES : DIGIT_NAMES)}`;
   const bet = plainPiece(r);
   const gap = r.pick([' ', ' ', '，', '\u3000']);
   const text = r.next() < 0.7
     ? `${at}${gap}${r.next() < 0.2 ? `@${r.pick(PLAIN_NAMES)}${gap}` : ''}${bet.text}`
     : `${bet.text}${r.pick([' ', '，'])}${at}`;
-  return piece(text, bet.stakes, 'either', 'mention');
+  return quoting(piece(text, [], 'flagged', 'loudMention'), at);
 }
 
 const QUOTED_NAMES = ['张三', '李四', '老陈', '阿明', '小龙', 'Tom', '王五'];
@@ -223,10 +192,7 @@ function quoted(r: Random): Piece {
   return piece(`${open}${name}：${said}${close}${own}`, [], 'flagged', 'quoted');
 }
 
-const hours = (r: Random) => { const h = r.int(0, 23); return r.next() < 0.5 ? two(h) : String(h); };
 
-/** A real time written with an ASCII colon (「12:30」), which reads like a name. */
-const plainTime = (r: Random) => `${hours(r)}:${two(r.int(0, 59))}${r.next() < 0.2 ? `:${two(r.int(0, 59))}` : ''}`;
 
 /**
  * Parts of a line set apart before the formats read it, one placeholder each, and what they
@@ -335,25 +301,49 @@ function mosquitoUnit(r: Random): Piece {
   return piece(write(bet, amount.text, '蚊'), bet.stakes, 'either', 'mosquitoUnit');
 }
 
+// Text left over beside a bet that is not known to be harmless, one table a shape: the line is
+// withheld. 在吗, 收到 and 好的 answer a chat rather than greet or thank; they may go either way.
+const LEFT_OVER_WORDS: Readonly<Record<string, { words: readonly string[]; mode: Mode; first?: boolean }>> = {
+  nameWithoutColon: { words: ['王五', '老陈，', '张三', '小李', '阿明，', 'Tom'], mode: 'flagged', first: true },
+  unknownWord: { words: ['快点', '明天', '老规矩', 'abc', '补上', '加急', '上期的', '同上'], mode: 'flagged' },
+  numeralWords: { words: ['一共这些', '三点前到', '两个都要', '十点前', '第二期', '再来一次'], mode: 'flagged' },
+  acknowledgement: { words: ['在吗', '收到', '好的', 'OK', 'ok'], mode: 'either' },
+};
+
+function leftOverWord(shape: string): (r: Random) => Piece {
+  const { words, mode, first } = LEFT_OVER_WORDS[shape];
+  return (r) => {
+    const word = r.pick(words);
+    const made = { ...piece(word, [], mode, shape, first), glues: !first, besideBet: true };
+    return mode === 'flagged' ? quoting(made, word.replace(/，$/, '')) : made;
+  };
+}
+
 /** Every chat shape, each making one piece of a line. */
 export const CHAT_SHAPES: Readonly<Record<string, (r: Random) => Piece>> = {
   spokenAmount,
   gluedAfterUnit,
   fillerAfterSpace,
   lookalike,
-  cancelled,
+  ...TAKE_BACK_SHAPES,
   traditionalSigns,
-  mention,
+  loudMention,
   quoted,
   fullWidthAmount,
   times,
   otherNumerals,
   mosquitoUnit,
   manyTimes,
+  ...Object.fromEntries(Object.keys(LEFT_OVER_WORDS).map((shape) => [shape, leftOverWord(shape)])),
+  ...HARMLESS_SHAPES,
+  ...SAFETY_SHAPES,
 };
 
 /** The shapes whose lines are long (tens of thousands of characters): measured and tested on fewer lines. */
 export const LONG_SHAPES = new Set(['manyTimes']);
+
+/** The shapes of harmless text beside bets: their lines should stay exact (at least 95 %). */
+export const HARMLESS = new Set(Object.keys(HARMLESS_SHAPES));
 
 // ---------------------------------------------------------------------------------------------
 // Putting pieces into a line.
@@ -375,6 +365,12 @@ function canGlue(left: string, right: string): boolean {
   return !/@\S*$/.test(left);
 }
 
+/** Whether a piece that may stand against a bet (「43/200🙏」, 「谢谢43/200」) can stand against this one. */
+function gluesTo(left: string, right: Piece, before: Piece): boolean {
+  if (!right.glues && !before.glues) return canGlue(left, right.text);
+  return !(/\d$/.test(left) && /^\d/.test(right.text)) && !/@\S*$/.test(left);
+}
+
 /** The separator between two texts: one of `SEPARATORS`, never one that joins a slash bet into a list. */
 function separatorBetween(r: Random, left: string, right: string): string {
   const separator = r.pick(SEPARATORS);
@@ -385,16 +381,23 @@ function separatorBetween(r: Random, left: string, right: string): string {
 // (「01.02各 5　03各50」): the shape of a spaced list, which the formats may leave unread.
 const SPACED_AMOUNT_END = /各\s+(?:[数号]\s*)?\d+(?:\.\d+)?$/;
 
-/** The pieces as one line: glued where `glue` says and they can be, else with a separator. */
+/**
+ * The pieces as one line: glued where `glue` says and they can be, else with a separator; after
+ * a sender's name or a header a space, or nothing after a colon. A line with a piece that must
+ * be flagged books nothing at all.
+ */
 function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boolean): ChatLine {
   let text = '';
   let mode: Mode = 'exact';
   const stakes: string[] = [];
   const shapes: string[] = [];
-  let cancelsAll = false;
+  // A sender's name and a time after it are a chat header's layout (「王五 11点」): the name may be harmless.
+  const header = pieces[0]?.shapes[0] === 'nameWithoutColon' && !pieces[0].text.endsWith('，') && pieces[1]?.shapes[0] === 'times';
   for (const [i, p] of pieces.entries()) {
     if (i > 0) {
-      const separator = glue(i) && canGlue(text, p.text) ? '' : separatorBetween(r, text, p.text);
+      const before = pieces[i - 1];
+      const separator = before.first ? r.pick(/[:：]\s*$/.test(text) ? ['', ' '] : [' '])
+        : glue(i) && gluesTo(text, p, before) ? '' : separatorBetween(r, text, p.text);
       // A spaced list's shape may be flagged: exact or flagged, never invented.
       if (separator.includes('\u3000') && SPACED_AMOUNT_END.test(text) && /^\d/.test(p.text)) mode = weakerMode(mode, 'either');
       text += separator;
@@ -403,26 +406,33 @@ function compose(r: Random, pieces: readonly Piece[], glue: (i: number) => boole
     text += p.text;
     stakes.push(...p.stakes);
     shapes.push(...p.shapes);
-    mode = weakerMode(mode, p.mode);
-    // A piece that books nothing on purpose (a cancel word, a quote) makes the line book nothing.
-    if (p.mode === 'flagged' && p.stakes.length === 0) cancelsAll = true;
+    mode = weakerMode(mode, i === 0 && header ? 'either' : p.mode);
   }
-  return { text, stakes: cancelsAll ? [] : stakes, mode, shapes };
+  // With no bet on the line, the words that withhold a bet may be quiet or flagged.
+  const withoutBet = pieces.every((p) => p.besideBet || (p.mode !== 'flagged' && p.stakes.length === 0));
+  if (withoutBet && pieces.some((p) => p.besideBet)) mode = 'either';
+  const takesBack = pieces.some((p) => p.takesBack);
+  const holdsNextLine = pieces[pieces.length - 1]?.last === true;
+  const quotes = pieces.flatMap((p) => p.quotes ?? []);
+  return {
+    text, stakes: mode === 'flagged' ? [] : stakes, mode, shapes, ...(takesBack ? { takesBack } : {}), ...(holdsNextLine ? { holdsNextLine } : {}), ...(quotes.length > 0 ? { quotes } : {}),
+  };
 }
 
 /**
  * One line of a shape joined to plain bets of the formats: with separators, or, when `glued`,
  * without any (plain bets are drawn again until each joint can go without one; if none can, a
- * separator stands there and the line says so in its shapes).
+ * separator stands there and the line says so in its shapes). A shape that must start its line
+ * has the bets after it, one that must end it has them before it.
  */
 export function shapeLine(r: Random, shape: string, glued: boolean, plainBets = r.int(1, 2)): ChatLine {
   const main = CHAT_SHAPES[shape](r);
   const pieces: Piece[] = [main];
   for (let n = 0; n < plainBets; n++) {
-    const before = !main.first && r.next() < 0.5;
+    const before = main.last || (!main.first && r.next() < 0.5);
     let plain = plainPiece(r);
     for (let tries = 0; glued && tries < 40; tries++) {
-      if (before ? canGlue(plain.text, pieces[0].text) : canGlue(pieces[pieces.length - 1].text, plain.text)) break;
+      if (before ? gluesTo(plain.text, pieces[0], plain) : gluesTo(pieces[pieces.length - 1].text, plain, pieces[pieces.length - 1])) break;
       plain = plainPiece(r);
     }
     if (before) pieces.unshift(plain);
@@ -443,67 +453,26 @@ export function plainLine(r: Random, glued: boolean): ChatLine {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Chat messages: the shapes, plain bets and the decoration around them.
-
-interface Decoration {
-  text: string;
-  mode: Mode;
-  shape: string;
-}
-
-const deco = (text: string, mode: Mode, shape: string): Decoration => ({ text, mode, shape });
-
-// Names and words without a numeral, a sign, @ or a cancel word: the Parts read them as filler.
-const QUIET_NAMES = ['老陈', '小李', '阿明', '刘姐', '陈生', '黄太', '阿芳', 'Tom', '老板娘'];
-// Names with a numeral: left over, they may be flagged, as any numeral left over is. A sender's
-// name holding a sign (「龙哥：」) is left out: the sign formats read it as that sign.
-const LOUD_NAMES = ['张三', '李四', '王五', '老三', '二姐'];
-const QUIET_GREETINGS = ['老板好', '在吗', '你好', '早上好', '晚上好', '收到', '麻烦了', '老板'];
-// A greeting with 各 keeps the slash format from reading its line (「各位老板好，43/200」): flagged.
-const LOUD_GREETINGS = ['各位老板好', '各位好'];
-const QUIET_THANKS = ['谢谢', '谢谢老板', '辛苦了', '麻烦了', '请查收', '好的', '感谢'];
-const LOUD_THANKS = ['一共这些', '三点前到', '两个都要', '十点前'];
-
-function header(r: Random): Decoration {
-  const loud = r.next() < 0.35;
-  const name = loud ? r.pick(LOUD_NAMES) : r.pick(QUIET_NAMES);
-  const mark = r.pick(['：', ':', ' ', '，', '：\u3000']);
-  // The sender and the time of a chat message.
-  const time = r.next() < 0.3 ? ` ${plainTime(r)} ` : '';
-  return deco(`${name}${time ? time : mark}`, loud ? 'either' : 'exact', loud ? 'loudName' : 'name');
-}
-
-function greeting(r: Random): Decoration {
-  const loud = r.next() < 0.2;
-  const words = loud ? r.pick(LOUD_GREETINGS) : r.pick(QUIET_GREETINGS);
-  return deco(`${words}${r.pick(['，', ' ', '！', '~'])}`, loud ? 'either' : 'exact', loud ? 'loudGreeting' : 'greeting');
-}
-
-function thanks(r: Random): Decoration {
-  const loud = r.next() < 0.2;
-  return deco(`${r.pick([' ', '，', '  '])}${loud ? r.pick(LOUD_THANKS) : r.pick(QUIET_THANKS)}`, loud ? 'either' : 'exact', loud ? 'loudThanks' : 'thanks');
-}
+// Chat lines: the shapes, plain bets and the harmless text around them.
 
 const EVERYDAY_SHAPES = Object.keys(CHAT_SHAPES).filter((shape) => !LONG_SHAPES.has(shape));
 
-/** One chat line: now and then a sender, a greeting, thanks; one to three pieces, shapes and plain bets. */
+/**
+ * One chat line: one to three pieces, shapes and plain bets, now and then after a sender or a
+ * header and a greeting, now and then with thanks after them. At most one piece starts the line
+ * and at most one ends it.
+ */
 export function chatLine(r: Random): ChatLine {
   const pieces: Piece[] = [];
-  for (let n = r.int(1, 3); n > 0; n--) {
-    const made = r.next() < 0.55 ? CHAT_SHAPES[r.pick(EVERYDAY_SHAPES)](r) : plainPiece(r);
-    if (made.first) pieces.unshift(made);
+  const add = (made: Piece) => {
+    if (made.first) { if (!pieces[0]?.first) pieces.unshift(made); }
+    else if (made.last) { if (!pieces[pieces.length - 1]?.last) pieces.push(made); }
+    else if (pieces[pieces.length - 1]?.last) pieces.splice(pieces.length - 1, 0, made);
     else pieces.push(made);
-  }
-  const line = compose(r, pieces, () => r.next() < 0.25);
-  const before: Decoration[] = [];
-  if (!pieces[0].first) {
-    if (r.next() < 0.25) before.push(header(r));
-    if (r.next() < 0.1) before.push(greeting(r));
-  }
-  const after = r.next() < 0.15 ? [thanks(r)] : [];
-  let { text, mode } = line;
-  const shapes = [...before.map((d) => d.shape), ...line.shapes, ...after.map((d) => d.shape)];
-  for (const d of [...before, ...after]) mode = weakerMode(mode, d.mode);
-  text = `${before.map((d) => d.text).join('')}${text}${after.map((d) => d.text).join('')}`;
-  return { text, stakes: line.stakes, mode, shapes };
+  };
+  for (let n = r.int(1, 3); n > 0; n--) add(r.next() < 0.55 ? CHAT_SHAPES[r.pick(EVERYDAY_SHAPES)](r) : plainPiece(r));
+  if (r.next() < 0.1) pieces.splice(pieces[0].first ? 1 : 0, 0, HARMLESS_SHAPES.greeting(r));
+  if (r.next() < 0.25) add(HARMLESS_SHAPES[r.pick(['name', 'header'])](r));
+  if (r.next() < 0.15) add(HARMLESS_SHAPES.thanks(r));
+  return compose(r, pieces, () => r.next() < 0.25);
 }

@@ -69,48 +69,73 @@ export function sameStakes(made: readonly string[], said: readonly string[]): bo
 }
 
 /**
- * How a line of known meaning must be read:
- * - "exact": its stakes and no error;
- * - "booked": its stakes, with or without an error (the bet is read; a word left over may be flagged);
- * - "either": exact, or flagged with no invented or altered bet (the booked stakes are among its stakes);
- * - "flagged": flagged with no invented or altered bet (a line that books nothing on purpose has no stakes).
+ * How a line of known meaning must be read. A line is read exactly, or flagged with nothing
+ * booked: no line books some bets and flags the rest.
+ * - "exact": its stakes and no error (shapes with one plain reading);
+ * - "either": exact, or flagged with nothing booked;
+ * - "flagged": flagged with nothing booked (a line that books nothing on purpose has no stakes).
  */
-export type Mode = 'exact' | 'booked' | 'either' | 'flagged';
+export type Mode = 'exact' | 'either' | 'flagged';
 
 /** The weaker of two modes, for a line made of pieces; "flagged" wins over all. */
 export function weakerMode(a: Mode, b: Mode): Mode {
-  const order: Mode[] = ['exact', 'booked', 'either'];
-  if (a === 'flagged' || b === 'flagged') return 'flagged';
+  const order: Mode[] = ['exact', 'either', 'flagged'];
   return order[Math.max(order.indexOf(a), order.indexOf(b))];
 }
 
 /** What a parse made of a line of known meaning. */
-export type Outcome = 'exact' | 'flaggedClean' | 'flaggedWithInvention' | 'silent';
+export type Outcome = 'exact' | 'flaggedNothing' | 'flaggedBooked' | 'silent';
 
 export interface Meaning {
   text: string;
   stakes: readonly string[];
   mode: Mode;
+  /**
+   * Stakes of earlier messages of the same paste, which a take-back further down does not reach:
+   * booked whatever the rest of the paste says, and left out when its outcome is judged.
+   */
+  kept?: readonly string[];
+  /** Text that could change the money: a flag quotes each, whole and as written. */
+  quotes?: readonly string[];
+}
+
+/** `made` less one of each stake in `taken`, or undefined when `made` lacks one of them. */
+function without(made: readonly string[], taken: readonly string[]): string[] | undefined {
+  const rest = [...made];
+  for (const stake of taken) {
+    const at = rest.indexOf(stake);
+    if (at < 0) return undefined;
+    rest.splice(at, 1);
+  }
+  return rest;
 }
 
 /**
  * Silent: not exact and no error (a line that must be flagged and is not counts here too).
- * Flagged with invention: an error, and a bet booked that the line does not say.
+ * Flagged with a bet booked: an error, and a bet booked beside it, which the bookmaker who
+ * re-enters the flagged line by hand then books twice.
  */
 export function outcomeOf(made: readonly string[], errorCount: number, meaning: Meaning): Outcome {
-  if (errorCount === 0) return meaning.mode !== 'flagged' && sameStakes(made, meaning.stakes) ? 'exact' : 'silent';
-  return within(made, meaning.stakes) ? 'flaggedClean' : 'flaggedWithInvention';
+  const own = without(made, meaning.kept ?? []) ?? made;
+  if (errorCount === 0) return meaning.mode !== 'flagged' && sameStakes(own, meaning.stakes) ? 'exact' : 'silent';
+  return own.length === 0 ? 'flaggedNothing' : 'flaggedBooked';
 }
 
-/** Whether the parse keeps the rule for the line's mode. */
+/** Whether the parse keeps the rule for the line's mode, and books the earlier messages' stakes. */
 export function keepsRule(made: readonly string[], errorCount: number, meaning: Meaning): boolean {
+  if (!without(made, meaning.kept ?? [])) return false;
   const outcome = outcomeOf(made, errorCount, meaning);
   switch (meaning.mode) {
     case 'exact': return outcome === 'exact';
-    case 'booked': return sameStakes(made, meaning.stakes);
-    case 'either': return outcome === 'exact' || outcome === 'flaggedClean';
-    case 'flagged': return outcome === 'flaggedClean';
+    case 'either': return outcome === 'exact' || outcome === 'flaggedNothing';
+    case 'flagged': return outcome === 'flaggedNothing';
   }
+}
+
+/** The quotes of a flagged line that no error message holds whole and as written. */
+export function missingQuotes(errors: readonly ValidationError[], meaning: Meaning): string[] {
+  if (errors.length === 0) return [];
+  return (meaning.quotes ?? []).filter((quote) => !errors.some((e) => e.message.includes(quote)));
 }
 
 /** One line of a failure report: the line, what it means, what was booked and said. */
@@ -119,6 +144,7 @@ export function describeReading(meaning: Meaning & { shapes?: readonly string[] 
   const shapes = meaning.shapes ? ` [${meaning.shapes.join(' ')}]` : '';
   const booked = stakesOf(result).sort().join(' ') || '-';
   const said = [...meaning.stakes].sort().join(' ') || '-';
+  const kept = meaning.kept?.length ? `; keeps ${[...meaning.kept].sort().join(' ')}` : '';
   const errors = messages(result.errors).map((m) => (m.length > 200 ? `${m.slice(0, 200)}…` : m));
-  return `${JSON.stringify(text)}${shapes} must be ${meaning.mode}: booked ${booked}; means ${said}; errors ${JSON.stringify(errors)}`;
+  return `${JSON.stringify(text)}${shapes} must be ${meaning.mode}: booked ${booked}; means ${said}${kept}; errors ${JSON.stringify(errors)}`;
 }
