@@ -892,13 +892,17 @@ describe('a paste of the new shapes is the sum of its lines', () => {
   });
 });
 
-describe('a line after a 各 with no amount books nothing: it may be that amount', () => {
+describe('a line after a 各 with no amount books nothing when it begins with an amount: it may be that amount', () => {
   it.each([
-    ['04/25各\r\n1.25米', [unread('04/25各'), t.amountOfEarlier('1.25米', '04/25各')]],
-    ['01.02各\n\n03/5', [unread('01.02各')]],
-  ])('%j', async (text, messages) => {
+    ['04/25各\r\n1.25米', '', [unread('04/25各'), t.amountOfEarlier('1.25米', '04/25各')]],
+    ['45/15各\n100元', '', [unread('45/15各'), unread('100元')]],
+    ['01.02各\n\n03/5', '3×5', [unread('01.02各')]],
+    // A bet of its own, with its own amount, is not the amount of the line before.
+    ['12/30各\n07.08各50', '7,8×50', [unread('12/30各')]],
+    ['12/30各\n05/200', '5×200', [unread('12/30各')]],
+  ])('%j', async (text, stakes, messages) => {
     const result = await parse(text);
-    expect(result.stakes).toBe(text.includes('\n\n') ? '3×5' : '');
+    expect(result.stakes).toBe(stakes);
     expect(result.messages).toEqual(messages);
   });
 });

@@ -279,6 +279,8 @@ interface LineRead {
 // 「\r\n」 is one line break, not a line break around an empty line that would end the message.
 const LINE_BREAKS = /\r\n|[\n\r\u2028\u2029]/;
 const NOT_BLANK = /\S/;
+// A line that begins with an amount: a number, its decimals, then a unit, white space or its end.
+const AMOUNT_FIRST = /^\d+(?:\.\d+)?(?:[米元块塊蚊\s]|$)/;
 const EACH_WITHOUT_AMOUNT = /各[数數号號]?$/;
 
 /**
@@ -411,7 +413,10 @@ class Message {
   private lines: LineRead[] = [];
   /** The lines before this one were taken back already. */
   private takenUpTo = 0;
-  /** The line before ends in a 各 with no amount (「45/15各」), whose amount the next line may be. */
+  /**
+   * The line before ends in a 各 with no amount (「45/15各」), whose amount the next line may be
+   * when it begins with one (「100元」, 「1.25米」); a bet of its own (「07.08各50」) it is not.
+   */
   private eachBefore: string | null = null;
 
   /** `mayTakeBack`: whether a line of the text may take back others; if none may, lines are not held. */
@@ -419,7 +424,7 @@ class Message {
 
   add(line: LineRead): void {
     const text = line.written.trim();
-    if (this.eachBefore !== null && line.holdsBets && !line.withheld) {
+    if (this.eachBefore !== null && line.holdsBets && !line.withheld && AMOUNT_FIRST.test(text)) {
       line.withheld = true;
       line.rest = { text, processed: true, mayHoldBet: false, errors: [{ field: 'input', message: t.amountOfEarlier(text, this.eachBefore) }] };
     }
